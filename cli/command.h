@@ -1,0 +1,22 @@
+#pragma once
+// quillon-cli subcommands. Each area registers its commands in
+// cli/<area>_commands.cpp through a function declared below and called from main.cpp.
+//
+// Exit codes: 0 success, 1 failure (message on standard error), 2 wrong usage
+// (usage on standard error); a command may document others in its usage text.
+
+#include <string>
+#include <vector>
+
+namespace quillon::cli {
+
+struct Command {
+  std::string name;
+  std::string usage;    // e.g. "format [--indent] [FILE]"
+  std::string summary;  // one line for --help
+  int (*run)(const std::vector<std::string>& args);  // args after the command name
+};
+
+void register_core_commands(std::vector<Command>& commands);  // calls
+
+}  // namespace quillon::cli

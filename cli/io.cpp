@@ -1,0 +1,84 @@
+#include "cli/io.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+namespace quillon::cli {
+
+Result<std::string> read_input(const std::string& path) {
+  if (path.empty() || path == "-") {
+    std::string data{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    return Result<std::string>::success(std::move(data));
+  }
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return Result<std::string>::failure(path + ": " + std::strerror(errno));
+  std::string data;
+  char buffer[1 << 16];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) data.append(buffer, n);
+  bool failed = std::ferror(file);
+  int err = errno;
+  std::fclose(file);
+  if (failed) return Result<std::string>::failure(path + ": " + std::strerror(err));
+  return Result<std::string>::success(std::move(data));
+}
+
+void write_output(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+void write_error(std::string_view message) {
+  std::fwrite(message.data(), 1, message.size(), stderr);
+  std::fputc('\n', stderr);
+}
+
+std::optional<std::string> ParsedArgs::option(std::string_view name) const {
+  for (const auto& [key, value] : options)
+    if (key == name) return value;
+  return std::nullopt;
+}
+
+bool ParsedArgs::flag(std::string_view name) const { return option(name).has_value(); }
+
+std::optional<ParsedArgs> parse_args(const std::vector<std::string>& args,
+                                     const std::vector<std::string>& value_options,
+                                     const std::vector<std::string>& flag_options) {
+  ParsedArgs parsed;
+  auto known = [](const std::vector<std::string>& list, const std::string& name) {
+    for (const auto& item : list)
+      if (item == name) return true;
+    return false;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.size() > 2 && arg.rfind("--", 0) == 0) {
+      std::string name = arg.substr(2);
+      std::string value;
+      auto eq = name.find('=');
+      if (eq != std::string::npos) {
+        value = name.substr(eq + 1);
+        name.resize(eq);
+        if (!known(value_options, name)) return std::nullopt;
+      } else if (known(value_options, name)) {
+        if (i + 1 >= args.size()) return std::nullopt;
+        value = args[++i];
+      } else if (!known(flag_options, name)) {
+        return std::nullopt;
+      }
+      parsed.options.emplace_back(name, value);
+    } else if (arg == "--") {
+      for (++i; i < args.size(); ++i) parsed.positionals.push_back(args[i]);
+    } else {
+      parsed.positionals.push_back(arg);
+    }
+  }
+  return parsed;
+}
+
+}  // namespace quillon::cli

@@ -1,0 +1,34 @@
+#pragma once
+// Input and output helpers shared by the CLI commands.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/common/result.h"
+
+namespace quillon::cli {
+
+// Reads FILE, or standard input when the path is empty or "-". Bytes as they are.
+Result<std::string> read_input(const std::string& path);
+
+// Writes text to standard output as it is (no newline added).
+void write_output(std::string_view text);
+// Writes a message line to standard error.
+void write_error(std::string_view message);
+
+// Splits args into options ("--name value" or "--flag") and positionals.
+// `value_options` lists the options that take a value. Answers nullopt on a
+// missing value or an option that is not in `value_options` or `flag_options`.
+struct ParsedArgs {
+  std::vector<std::pair<std::string, std::string>> options;
+  std::vector<std::string> positionals;
+  std::optional<std::string> option(std::string_view name) const;
+  bool flag(std::string_view name) const;
+};
+std::optional<ParsedArgs> parse_args(const std::vector<std::string>& args,
+                                     const std::vector<std::string>& value_options,
+                                     const std::vector<std::string>& flag_options = {});
+
+}  // namespace quillon::cli

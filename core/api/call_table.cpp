@@ -1,0 +1,68 @@
+#include "core/api/call_table.h"
+
+#include <algorithm>
+
+#include "core/api/registry.h"
+#include "core/document/parse.h"
+#include "core/document/write.h"
+
+namespace quillon {
+
+void register_api_calls(std::vector<CallEntry>& table) {
+  register_table_calls(table);
+}
+
+const std::vector<CallEntry>& call_table() {
+  static const std::vector<CallEntry> table = [] {
+    std::vector<CallEntry> t;
+    register_api_calls(t);
+    std::sort(t.begin(), t.end(), [](const CallEntry& a, const CallEntry& b) { return a.name < b.name; });
+    return t;
+  }();
+  return table;
+}
+
+const CallEntry* find_call(std::string_view name) {
+  const auto& table = call_table();
+  auto it = std::lower_bound(table.begin(), table.end(), name,
+                             [](const CallEntry& e, std::string_view n) { return e.name < n; });
+  return it != table.end() && it->name == name ? &*it : nullptr;
+}
+
+CallOutput call(std::string_view name, std::string_view args_json, std::string_view body,
+                DocumentStore& documents) {
+  const CallEntry* entry = find_call(name);
+  if (!entry) return CallOutput::failure("Unknown core call: " + std::string(name));
+  auto args = parse_json(args_json.empty() ? std::string_view("{}") : args_json);
+  if (!args.ok()) return CallOutput::failure("Call arguments are not valid JSON: " + args.error().message);
+  if (args.value().kind(args.value().root()) != Kind::Object)
+    return CallOutput::failure("Call arguments must be a JSON object");
+  CallInput input{args.value(), body, documents};
+  return entry->handler(input);
+}
+
+std::optional<NodeId> arg_node(const CallInput& in, std::string_view name) {
+  return in.args.find(in.args.root(), name);
+}
+
+std::optional<std::string_view> arg_string(const CallInput& in, std::string_view name) {
+  auto n = arg_node(in, name);
+  if (!n || in.args.kind(*n) != Kind::String) return std::nullopt;
+  return in.args.string(*n);
+}
+
+std::optional<double> arg_number(const CallInput& in, std::string_view name) {
+  auto n = arg_node(in, name);
+  if (!n || in.args.kind(*n) != Kind::Number) return std::nullopt;
+  return in.args.number(*n);
+}
+
+std::optional<bool> arg_bool(const CallInput& in, std::string_view name) {
+  auto n = arg_node(in, name);
+  if (!n) return std::nullopt;
+  if (in.args.kind(*n) == Kind::True) return true;
+  if (in.args.kind(*n) == Kind::False) return false;
+  return std::nullopt;
+}
+
+}  // namespace quillon

@@ -1,0 +1,13 @@
+#pragma once
+// One registration function per area; call_table.cpp calls each once.
+// Add a line here and in call_table.cpp when an area gains calls.
+
+#include <vector>
+
+#include "core/api/call_table.h"
+
+namespace quillon {
+
+void register_table_calls(std::vector<CallEntry>& table);  // list_calls
+
+}  // namespace quillon

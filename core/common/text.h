@@ -1,0 +1,28 @@
+#pragma once
+// Text helpers shared by every module. Strings are UTF-8, or WTF-8 where a
+// JSON text carried an unpaired surrogate escape; lengths that users see are
+// counted in UTF-16 code units.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quillon {
+
+// Number of UTF-16 code units the text would take (a character outside the
+// Basic Multilingual Plane counts two; a WTF-8 lone surrogate counts one).
+std::size_t utf16_length(std::string_view text);
+
+// The first `units` UTF-16 code units of the text, never splitting a character
+// (a surrogate pair that would be split is left out whole).
+std::string_view utf16_prefix(std::string_view text, std::size_t units);
+
+// White space in the program's wide sense: tab, LF, VT, FF, CR, space, U+00A0,
+// U+FEFF, the Unicode space separators (Zs), U+2028 and U+2029.
+bool is_blank(std::string_view text);
+std::string_view trim(std::string_view text);
+
+// True when the bytes are valid UTF-8 (surrogate code points refused).
+bool is_valid_utf8(std::string_view text);
+
+}  // namespace quillon

@@ -1,0 +1,112 @@
+#pragma once
+// The Document: a JSON value tree held in flat arrays (nodes, child lists, one
+// string arena) so that a 100 MB text becomes a compact structure without a
+// heap allocation per value. Built once by DocumentBuilder (the parser and the
+// importers use it), then read-only and safe to share between threads.
+//
+// Member order of an object: names that are array indices ("0".."4294967294",
+// canonical decimal) first in ascending numeric order, then the other names in
+// order of first appearance; a repeated name keeps its first position and its
+// last value. DocumentBuilder applies this rule, so every producer gets it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillon {
+
+enum class Kind : std::uint8_t { Null, False, True, Number, String, Array, Object };
+
+using NodeId = std::uint32_t;
+
+class Document {
+ public:
+  Document() = default;
+
+  bool has_value() const { return !nodes_.empty(); }
+  NodeId root() const { return 0; }
+
+  Kind kind(NodeId n) const { return nodes_[n].kind; }
+  bool is_container(NodeId n) const { return kind(n) == Kind::Array || kind(n) == Kind::Object; }
+
+  double number(NodeId n) const;
+  // The number's source text when the double does not hold its exact value
+  // (more digits than a double carries, as in 64-bit ids, or beyond the double
+  // range, as in 1e400); empty when the double is exact.
+  std::string_view number_source(NodeId n) const;
+
+  std::string_view string(NodeId n) const;  // WTF-8
+
+  // Elements of an array, members of an object; 0 for scalars.
+  std::uint32_t size(NodeId n) const;
+  // The i-th element of an array or the value of the i-th member of an object.
+  NodeId child(NodeId n, std::uint32_t i) const;
+  // The name of the i-th member of an object.
+  std::string_view key(NodeId object, std::uint32_t i) const;
+  // The value of the member with this name, if any (linear in the members).
+  std::optional<NodeId> find(NodeId object, std::string_view name) const;
+
+  std::size_t node_count() const { return nodes_.size(); }
+  // Bytes held by the structure, for benchmarks and memory checks.
+  std::size_t memory_bytes() const;
+
+ private:
+  friend class DocumentBuilder;
+
+  struct Node {
+    Kind kind;
+    std::uint32_t a;  // string: arena offset; number: index in numbers_; container: offset in children_
+    std::uint32_t b;  // string: byte length; container: count
+  };
+  struct NumberValue {
+    double value;
+    std::uint32_t source_offset;  // in arena_, valid when source_length > 0
+    std::uint32_t source_length;
+  };
+  struct KeyRef {
+    std::uint32_t offset;
+    std::uint32_t length;
+  };
+
+  std::vector<Node> nodes_;
+  std::vector<NodeId> children_;  // child node ids of every container, contiguous per container
+  std::vector<KeyRef> keys_;      // parallel to children_; meaningful for object members
+  std::vector<NumberValue> numbers_;
+  std::string arena_;             // string contents and member names
+};
+
+// Builds a Document from a stream of events, in document order:
+//   b.begin_object(); b.key("a"); b.number(1, "1"); b.end_object();
+// Exactly one root value. Iterative: nesting depth costs heap, never stack.
+class DocumentBuilder {
+ public:
+  DocumentBuilder();
+  ~DocumentBuilder();
+  DocumentBuilder(const DocumentBuilder&) = delete;
+  DocumentBuilder& operator=(const DocumentBuilder&) = delete;
+
+  void null_value();
+  void boolean(bool value);
+  // `source` is the number's text as written, when known; it is kept only when
+  // the double does not hold its exact value.
+  void number(double value, std::string_view source = {});
+  void string(std::string_view wtf8);
+  void begin_array();
+  void end_array();
+  void begin_object();
+  void key(std::string_view wtf8);  // before each member value
+  void end_object();
+
+  // Hint for large inputs: expected number of values and arena bytes.
+  void reserve(std::size_t nodes, std::size_t arena_bytes);
+
+  Document finish();
+
+ private:
+  struct State;
+  State* state_;
+};
+
+}  // namespace quillon

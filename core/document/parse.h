@@ -1,0 +1,15 @@
+#pragma once
+// Strict RFC 8259 parser: no comments, trailing commas, single quotes, unquoted
+// names or special number literals; white space between tokens is only space,
+// tab, LF and CR. Errors say what was found and where (line, column).
+
+#include <string_view>
+
+#include "core/common/result.h"
+#include "core/document/document.h"
+
+namespace quillon {
+
+Result<Document> parse_json(std::string_view text);
+
+}  // namespace quillon
