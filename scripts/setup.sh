@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev
-  libjq-dev libonig-dev libfyaml-dev libxml2-dev libpcre2-dev libssl-dev libcurl4-openssl-dev
+  libjq-dev libfyaml-dev libxml2-dev libpcre2-dev libssl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nodejs npm
   xvfb xauth xdotool webkit2gtk-driver imagemagick x11-utils
