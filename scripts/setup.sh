@@ -10,9 +10,9 @@ PACKAGES=(
   libjq-dev libfyaml-dev libxml2-dev libpcre2-dev libssl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nodejs npm
-  xvfb xauth xdotool webkit2gtk-driver imagemagick x11-utils
-  dbus-x11 at-spi2-core
-  openssl
+  xvfb xauth xdotool webkit2gtk-driver x11-utils
+  bubblewrap xdg-dbus-proxy
+  python3 openssl clang libclang-rt-14-dev
 )
 
 missing=()
