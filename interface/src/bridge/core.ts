@@ -1,0 +1,141 @@
+// The typed client of the native core. Calls go to the host's app:// scheme as
+// `POST core/<name>`; the request body is the arguments' JSON text, then — only when
+// there is bulk text (a document, say) — one NUL character and that text. Bulk travels
+// this way because the message channel is far too slow for megabytes.
+//
+// An answer is either JSON `{"ok":true,"result":…}` / `{"ok":false,"error":"…"}`, or
+// (Content-Type application/x-quillon-bulk) the result's JSON text, one NUL, the bulk text.
+
+export const BULK_CONTENT_TYPE = 'application/x-quillon-bulk';
+export const CORE_UNAVAILABLE = 'The Quillon core is only available inside the desktop window.';
+
+const SEPARATOR = '\u0000';
+
+export class CoreError extends Error {
+  readonly call: string;
+  constructor(call: string, message: string) {
+    super(message);
+    this.name = 'CoreError';
+    this.call = call;
+  }
+}
+
+export interface CoreReply<T> {
+  result: T;
+  /** The bulk text of the answer, or null when the core sent none. */
+  body: string | null;
+}
+
+export interface CoreCallInfo {
+  name: string;
+  summary: string;
+}
+
+export interface CallOptions {
+  /** Aborting drops a superseded request; the call then rejects with the abort reason. */
+  signal?: AbortSignal;
+}
+
+export interface CoreClientConfig {
+  fetch: typeof fetch;
+  /** Whether the page is served by the host (the core exists only there). */
+  available: () => boolean;
+}
+
+export function encodeRequest(args: Record<string, unknown>, body?: string): string {
+  const json = JSON.stringify(args);
+  return body === undefined ? json : json + SEPARATOR + body;
+}
+
+/** Turns the host's answer into a reply, or throws a CoreError with the core's message. */
+export function decodeResponse<T>(call: string, contentType: string | null, text: string): CoreReply<T> {
+  if (contentType !== null && contentType.toLowerCase().startsWith(BULK_CONTENT_TYPE)) {
+    const split = text.indexOf(SEPARATOR);
+    const json = split < 0 ? text : text.slice(0, split);
+    const body = split < 0 ? '' : text.slice(split + 1);
+    return { result: parseJson<T>(call, json), body };
+  }
+  const answer = parseJson<unknown>(call, text);
+  if (!answer || typeof answer !== 'object' || !('ok' in answer)) {
+    throw new CoreError(call, `The core answered ${call} in an unexpected form.`);
+  }
+  const { ok, result, error } = answer as { ok: unknown; result?: unknown; error?: unknown };
+  if (ok === true) return { result: (result === undefined ? null : result) as T, body: null };
+  throw new CoreError(call, typeof error === 'string' && error !== '' ? error : `${call} failed.`);
+}
+
+function parseJson<T>(call: string, text: string): T {
+  try {
+    return JSON.parse(text) as T;
+  } catch {
+    throw new CoreError(call, `The core answered ${call} with malformed JSON.`);
+  }
+}
+
+function servedByHost(): boolean {
+  return typeof location !== 'undefined' && location.protocol === 'app:';
+}
+
+export function createCoreClient(config: CoreClientConfig) {
+  async function request<T>(
+    name: string,
+    args: Record<string, unknown>,
+    body: string | undefined,
+    options: CallOptions,
+  ): Promise<CoreReply<T>> {
+    if (!config.available()) throw new CoreError(name, CORE_UNAVAILABLE);
+    let response: Response;
+    try {
+      response = await config.fetch('core/' + encodeURIComponent(name), {
+        method: 'POST',
+        body: encodeRequest(args, body),
+        signal: options.signal,
+      });
+    } catch (error) {
+      if (options.signal?.aborted) throw options.signal.reason;
+      throw new CoreError(name, `Could not reach the core for ${name}: ${describe(error)}`);
+    }
+    const text = await response.text();
+    if (!response.ok) {
+      throw new CoreError(name, `The core answered ${name} with HTTP ${response.status}${text ? `: ${text}` : ''}`);
+    }
+    return decodeResponse<T>(name, response.headers.get('Content-Type'), text);
+  }
+
+  return {
+    /** Runs a core call and answers its result (a bulk text in the answer is dropped). */
+    async call<T = unknown>(
+      name: string,
+      args: Record<string, unknown> = {},
+      body?: string,
+      options: CallOptions = {},
+    ): Promise<T> {
+      return (await request<T>(name, args, body, options)).result;
+    },
+    /** Runs a core call whose answer may carry a bulk text (formatted documents, exports). */
+    callBulk<T = unknown>(
+      name: string,
+      args: Record<string, unknown> = {},
+      body?: string,
+      options: CallOptions = {},
+    ): Promise<CoreReply<T>> {
+      return request<T>(name, args, body, options);
+    },
+    /** The core's own listing of its calls. */
+    async listCalls(options: CallOptions = {}): Promise<CoreCallInfo[]> {
+      return (await request<CoreCallInfo[]>('list_calls', {}, undefined, options)).result;
+    },
+  };
+}
+
+function describe(error: unknown): string {
+  if (error instanceof Error) return error.message;
+  return String(error);
+}
+
+export type CoreClient = ReturnType<typeof createCoreClient>;
+
+export const core: CoreClient = createCoreClient({
+  fetch: (input, init) => fetch(input, init),
+  available: servedByHost,
+});

@@ -1,0 +1,16 @@
+import { StrictMode } from 'react';
+import { createRoot } from 'react-dom/client';
+import { exposeForAutomation } from './shell/automation';
+import { App } from './shell/App';
+import { ThemeService } from './shell/ThemeService';
+import './shell/app.css';
+
+// Before the first frame, so a dark theme never flashes light.
+ThemeService.start();
+exposeForAutomation();
+
+createRoot(document.getElementById('root')!).render(
+  <StrictMode>
+    <App />
+  </StrictMode>,
+);
