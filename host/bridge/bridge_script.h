@@ -1,0 +1,39 @@
+#pragma once
+// Injected into the page before its own scripts: the host channel as a frozen
+// object, and the entry the host calls to deliver events.
+
+namespace quillon::host {
+
+inline constexpr const char* kBridgeScript = R"JS(
+(() => {
+  const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.quillon;
+  if (!handler) return;
+  const listeners = new Map();
+  const textOf = (e) => (typeof e === 'string' ? e : e && typeof e.message === 'string' ? e.message : String(e));
+  const host = Object.freeze({
+    invoke(command, args) {
+      try {
+        const payload = args === undefined ? {} : JSON.parse(JSON.stringify(args));
+        return handler.postMessage({ command, args: payload }).catch((e) => Promise.reject(textOf(e)));
+      } catch (e) {
+        return Promise.reject('Arguments must be JSON values: ' + textOf(e));
+      }
+    },
+    listen(event, callback) {
+      if (!listeners.has(event)) listeners.set(event, new Set());
+      const entry = (payload) => callback(payload);
+      listeners.get(event).add(entry);
+      return () => { const set = listeners.get(event); if (set) set.delete(entry); };
+    },
+  });
+  const deliver = (name, payload) => {
+    for (const callback of Array.from(listeners.get(name) || [])) {
+      try { callback(payload); } catch (e) { console.error(e); }
+    }
+  };
+  Object.defineProperty(window, '__QUILLON_HOST__', { value: host, writable: false, configurable: false });
+  Object.defineProperty(window, '__quillonHostEvent', { value: deliver, writable: false, configurable: false });
+})();
+)JS";
+
+}  // namespace quillon::host

@@ -1,0 +1,20 @@
+#pragma once
+// The host's own file dialogs. A path they answer becomes readable and
+// writable by the page for the rest of the run.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillon::host {
+
+struct FileFilter {
+  std::string name;
+  std::vector<std::string> extensions;  // without the dot
+};
+
+std::optional<std::string> run_open_dialog(const std::vector<FileFilter>& filters);
+std::optional<std::string> run_save_dialog(const std::string& suggested_name, const std::vector<FileFilter>& filters);
+void run_message_dialog(const std::string& title, const std::string& message);
+
+}  // namespace quillon::host

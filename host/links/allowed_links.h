@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+namespace quillon::host {
+
+inline constexpr const char* kLinkNotAllowed = "That download link is not allowed.";
+
+// Byte-for-byte, case-sensitive prefix match against the product's https hosts.
+bool is_allowed_link(const std::string& url);
+
+}  // namespace quillon::host

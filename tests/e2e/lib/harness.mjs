@@ -1,0 +1,230 @@
+// Drives the real Quillon window: a private Xvfb display, WebKitWebDriver, and
+// `quillon --automation` with a throw-away HOME and XDG folders per test file.
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, mkdirSync, rmSync, writeFileSync, openSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, basename, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { Builder, By, until } from 'selenium-webdriver';
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const projectRoot = join(here, '..', '..', '..');
+export const binary = process.env.QUILLON_BINARY ?? join(projectRoot, 'build', 'host', 'quillon');
+export const screenshotDir = process.env.QUILLON_SCREENSHOTS ?? join(projectRoot, 'tests', 'e2e', 'screenshots');
+export { By, until };
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function freePort() {
+  return new Promise((resolve) => {
+    const s = createServer();
+    s.listen(0, '127.0.0.1', () => {
+      const { port } = s.address();
+      s.close(() => resolve(port));
+    });
+  });
+}
+
+// Xvfb picks a free display itself and tells us which through -displayfd.
+async function startDisplay() {
+  const proc = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+  });
+  const display = await new Promise((resolve, reject) => {
+    let text = '';
+    proc.stdio[3].on('data', (d) => {
+      text += d;
+      if (text.includes('\n')) resolve(':' + text.trim());
+    });
+    proc.on('exit', (code) => reject(new Error(`Xvfb exited with ${code}`)));
+    setTimeout(() => reject(new Error('Xvfb did not start')), 10000);
+  });
+  return { proc, display };
+}
+
+// One per test file: the display, the private folders and the driver process.
+export class Harness {
+  constructor(name) {
+    this.name = name;
+    this.root = mkdtempSync(join(tmpdir(), `quillon-e2e-${name}-`));
+    this.home = join(this.root, 'home');
+    this.files = join(this.root, 'files');
+    for (const d of [this.home, this.files, join(this.home, '.config'), join(this.home, '.local/share'), join(this.home, '.cache')])
+      mkdirSync(d, { recursive: true });
+  }
+
+  env() {
+    return {
+      ...process.env,
+      HOME: this.home,
+      XDG_CONFIG_HOME: join(this.home, '.config'),
+      XDG_DATA_HOME: join(this.home, '.local/share'),
+      XDG_CACHE_HOME: join(this.home, '.cache'),
+      XDG_RUNTIME_DIR: this.root,
+      DISPLAY: this.display,
+      GTK_A11Y: 'none',
+      NO_AT_BRIDGE: '1',
+    };
+  }
+
+  async start() {
+    const { proc, display } = await startDisplay();
+    this.xvfb = proc;
+    this.display = display;
+    this.port = await freePort();
+    const log = openSync(join(this.root, 'driver.log'), 'a');
+    this.driverProc = spawn('WebKitWebDriver', [`--port=${this.port}`], { stdio: ['ignore', log, log], env: this.env() });
+    for (let i = 0; ; i++) {
+      try {
+        const status = await (await fetch(`http://127.0.0.1:${this.port}/status`)).json();
+        if (status.value.ready) break;
+      } catch {}
+      if (i > 100) throw new Error('WebKitWebDriver did not start');
+      await sleep(100);
+    }
+  }
+
+  // Starts the program (a new session); `args` follow --automation on its command line.
+  async launch(args = []) {
+    const capabilities = {
+      browserName: 'quillon',
+      'webkitgtk:browserOptions': { binary, args: ['--automation', ...args] },
+    };
+    this.driver = await new Builder().usingServer(`http://127.0.0.1:${this.port}`).withCapabilities(capabilities).build();
+    await this.driver.manage().setTimeouts({ script: 30000 });
+    await this.waitForApp();
+    return this.driver;
+  }
+
+  async waitForApp() {
+    await this.driver.wait(until.elementLocated(By.css('[data-testid="app-ready"], #root > *')), 20000);
+  }
+
+  async quit() {
+    if (this.driver) {
+      try { await this.driver.quit(); } catch {}
+      this.driver = null;
+    }
+  }
+
+  async stop() {
+    await this.quit();
+    this.driverProc?.kill();
+    this.xvfb?.kill();
+    if (!process.env.QUILLON_KEEP_E2E) rmSync(this.root, { recursive: true, force: true });
+  }
+
+  // Real X input to the Quillon window, for the native menu (WebDriver keys go to the page only).
+  xdotool(...args) {
+    return execFileSync('xdotool', args, { env: this.env(), encoding: 'utf8' }).trim();
+  }
+
+  windowId(title = '^Quillon') {
+    return this.xdotool('search', '--sync', '--onlyvisible', '--name', title).split('\n')[0];
+  }
+
+  keys(windowTitle, ...keys) {
+    const id = this.windowId(windowTitle);
+    this.xdotool('windowfocus', '--sync', id);
+    for (const k of keys) {
+      this.xdotool('key', '--clearmodifiers', k);
+      execFileSync('sleep', ['0.15']);
+    }
+  }
+
+  typeText(windowTitle, text) {
+    const id = this.windowId(windowTitle);
+    this.xdotool('windowfocus', '--sync', id);
+    this.xdotool('type', '--delay', '20', text);
+  }
+
+  // Calls a host command through the page's channel; resolves to {ok, value} or {ok:false, error}.
+  invoke(command, args) {
+    return this.driver.executeAsyncScript(
+      `const done = arguments[arguments.length - 1];
+       window.__QUILLON_HOST__.invoke(arguments[0], arguments[1]).then(
+         (value) => done({ ok: true, value }), (error) => done({ ok: false, error: String(error) }));`,
+      command, args ?? {});
+  }
+
+  // Starts a host command without waiting (for dialogs that the test answers with X input).
+  startInvoke(command, args) {
+    return this.driver.executeScript(
+      `window.__pending = window.__QUILLON_HOST__.invoke(arguments[0], arguments[1]).then(
+         (value) => ({ ok: true, value }), (error) => ({ ok: false, error: String(error) })); return true;`,
+      command, args ?? {});
+  }
+
+  pending() {
+    return this.driver.executeAsyncScript(`const done = arguments[arguments.length - 1]; window.__pending.then(done);`);
+  }
+
+  // Records every delivery of a host event in window.__events.
+  recordEvents(...names) {
+    return this.driver.executeScript(
+      `window.__events = window.__events || [];
+       for (const name of arguments[0]) window.__QUILLON_HOST__.listen(name, (payload) => window.__events.push([name, payload]));`,
+      names);
+  }
+
+  async events(count, timeout = 5000) {
+    await this.driver.wait(async () => (await this.driver.executeScript('return (window.__events || []).length')) >= count, timeout);
+    return this.driver.executeScript('return window.__events');
+  }
+
+  async screenshot(label) {
+    if (!this.driver) return;
+    try {
+      mkdirSync(screenshotDir, { recursive: true });
+      const file = join(screenshotDir, `${this.name}-${label.replace(/[^A-Za-z0-9_-]+/g, '_')}.png`);
+      writeFileSync(file, Buffer.from(await this.driver.takeScreenshot(), 'base64'));
+      console.log(`  screenshot: ${file}`);
+    } catch (e) {
+      console.log(`  (no screenshot: ${e.message})`);
+    }
+  }
+
+  file(name, contents) {
+    const path = join(this.files, name);
+    mkdirSync(dirname(path), { recursive: true });
+    if (contents !== undefined) writeFileSync(path, contents);
+    return path;
+  }
+}
+
+// A tiny sequential runner: each test gets the harness; a failure takes a screenshot.
+const tests = [];
+export function test(name, fn) {
+  tests.push({ name, fn });
+}
+
+export async function run(fileUrl, { launchArgs = [] } = {}) {
+  const name = basename(fileURLToPath(fileUrl)).replace(/\.e2e\.mjs$/, '');
+  const h = new Harness(name);
+  let failed = 0;
+  try {
+    await h.start();
+    await h.launch(typeof launchArgs === 'function' ? launchArgs(h) : launchArgs);
+    for (const t of tests) {
+      const t0 = Date.now();
+      try {
+        if (!h.driver) await h.launch(typeof launchArgs === 'function' ? launchArgs(h) : launchArgs);
+        await t.fn(h);
+        console.log(`ok   ${t.name} (${Date.now() - t0} ms)`);
+      } catch (e) {
+        failed++;
+        console.log(`FAIL ${t.name} (${Date.now() - t0} ms)\n  ${e.stack ?? e}`);
+        await h.screenshot(t.name);
+      }
+    }
+  } catch (e) {
+    failed++;
+    console.log(`FAIL setup: ${e.stack ?? e}`);
+    await h.screenshot('setup');
+  } finally {
+    await h.stop();
+  }
+  console.log(failed ? `${failed} of ${tests.length} failed` : `all ${tests.length} passed`);
+  process.exit(failed ? 1 : 0);
+}

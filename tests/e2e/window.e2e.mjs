@@ -1,0 +1,115 @@
+// The main window, its native menu, the About dialog, security and storage.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { test, run } from './lib/harness.mjs';
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+test('opens titled Quillon at 1280x800, centred, not smaller than 960x640', async (h) => {
+  const id = h.windowId('^Quillon$');
+  const geometry = h.xdotool('getwindowgeometry', id);
+  assert.match(geometry, /Geometry: 1280x800/);
+  const [, x, y] = geometry.match(/Position: (\d+),(\d+)/);
+  // The screen is 1600x1000: centred means equal margins (within a few pixels of decoration).
+  assert.ok(Math.abs(Number(x) - 160) <= 10 && Math.abs(Number(y) - 100) <= 40, geometry);
+
+  await h.driver.manage().window().setRect({ width: 500, height: 300 });
+  await sleep(300);
+  const small = h.xdotool('getwindowgeometry', id).match(/Geometry: (\d+)x(\d+)/);
+  assert.ok(Number(small[1]) >= 960 && Number(small[2]) >= 640, `shrunk to ${small[1]}x${small[2]}`);
+  await h.driver.manage().window().setRect({ width: 1280, height: 800 });
+});
+
+test('menu items deliver their host events to the page', async (h) => {
+  await h.recordEvents('quillon://navigate', 'quillon://view-tab', 'quillon://open', 'quillon://check-updates');
+  // Tools > JSON Diff (second item), View > Node View (fourth item after a separator), File > Open..., Help > Check for Updates...
+  h.keys('^Quillon$', 'alt+t', 'Down', 'Return');
+  h.keys('^Quillon$', 'alt+v', 'Down', 'Down', 'Down', 'Return');
+  h.keys('^Quillon$', 'alt+f', 'Return');
+  h.keys('^Quillon$', 'alt+h', 'Return');
+  const events = await h.events(4);
+  assert.deepEqual(events.slice(0, 4), [
+    ['quillon://navigate', '/json-diff'],
+    ['quillon://view-tab', 'node'],
+    ['quillon://open', null],
+    ['quillon://check-updates', null],
+  ]);
+  // The navigation bar follows the Tools menu.
+  await h.driver.wait(async () => (await h.driver.getCurrentUrl()).endsWith('#/json-diff'), 5000);
+  h.keys('^Quillon$', 'alt+t', 'Return');
+  await h.driver.wait(async () => /#\/?$/.test(await h.driver.getCurrentUrl()), 5000);
+});
+
+test('About shows its dialog and closes with OK', async (h) => {
+  h.keys('^Quillon$', 'alt+h', 'Up', 'Return');
+  const dialog = h.windowId('^About Quillon$');
+  assert.ok(dialog);
+  h.xdotool('windowfocus', '--sync', dialog);
+  h.xdotool('key', 'Return');
+  for (let i = 0; i < 30; i++) {
+    try {
+      execFileSync('xdotool', ['search', '--onlyvisible', '--name', '^About Quillon$'], { env: h.env(), stdio: 'ignore' });
+    } catch {
+      return; // gone
+    }
+    await sleep(100);
+  }
+  assert.fail('About dialog did not close');
+});
+
+test('the page cannot navigate away or open windows', async (h) => {
+  const before = await h.driver.getCurrentUrl();
+  await h.driver.executeScript("location.href = 'https://example.com/'");
+  await sleep(500);
+  await h.driver.executeScript("window.open('https://example.com/')");
+  await sleep(300);
+  assert.equal(await h.driver.getCurrentUrl(), before);
+  assert.equal((await h.driver.getAllWindowHandles()).length, 1);
+  const fileRead = await h.driver.executeAsyncScript(
+    "const done = arguments[0]; fetch('file:///etc/passwd').then(r => r.text()).then(() => done('read'), () => done('refused'))");
+  assert.equal(fileRead, 'refused');
+});
+
+test('inline script is blocked by the content security policy', async (h) => {
+  const ran = await h.driver.executeAsyncScript(`
+    const done = arguments[0];
+    window.__inlineRan = false;
+    const s = document.createElement('script');
+    s.textContent = 'window.__inlineRan = true';
+    document.head.appendChild(s);
+    setTimeout(() => done(window.__inlineRan), 200);`);
+  assert.equal(ran, false);
+});
+
+test('app:// refuses paths outside the interface', async (h) => {
+  const answers = await h.driver.executeAsyncScript(`
+    const done = arguments[0];
+    const paths = ['app://quillon/../../etc/passwd', 'app://quillon/%2e%2e/%2e%2e/etc/passwd',
+                   'app://quillon/assets/..%2f..%2f..%2fetc%2fpasswd', 'app://quillon/%252e%252e/etc/passwd'];
+    Promise.all(paths.map((p) => fetch(p).then((r) => r.text().then((t) => r.status + ':' + t.includes('root:')),
+                                              () => 'refused'))).then(done);`);
+  for (const a of answers) assert.ok(a === 'refused' || a.endsWith(':false'), JSON.stringify(answers));
+});
+
+test('the core answers through the app scheme', async (h) => {
+  const answer = await h.driver.executeAsyncScript(`
+    const done = arguments[0];
+    fetch('app://quillon/core/list_calls', { method: 'POST', body: '{}' }).then((r) => r.json()).then(done, (e) => done(String(e)));`);
+  assert.equal(answer.ok, true);
+  assert.ok(answer.result.some((c) => c.name === 'list_calls'));
+  const unknown = await h.driver.executeAsyncScript(`
+    const done = arguments[0];
+    fetch('app://quillon/core/no_such_call', { method: 'POST', body: '{}' }).then((r) => r.json()).then(done);`);
+  assert.equal(unknown.ok, false);
+});
+
+test('localStorage survives a restart, sessionStorage does not', async (h) => {
+  await h.driver.executeScript("localStorage.setItem('e2e-local', 'kept'); sessionStorage.setItem('e2e-session', 'gone');");
+  await h.quit();
+  await sleep(500);
+  await h.launch();
+  assert.equal(await h.driver.executeScript("return localStorage.getItem('e2e-local')"), 'kept');
+  assert.equal(await h.driver.executeScript("return sessionStorage.getItem('e2e-session')"), null);
+});
+
+await run(import.meta.url);
