@@ -115,6 +115,26 @@ void save_file_dialog(const CommandArgs& args, Respond respond) {
   respond(CommandReply::value(path_or_null(run_save_dialog(suggested, filters_from(args)))));
 }
 
+// Exports: the save dialog with the suggested name, then the host writes the
+// file itself, so the text never has to be handed to a download in the page.
+void save_export_file(const CommandArgs& args, Respond respond) {
+  std::string suggested = args.string("suggestedName");
+  if (suggested.empty()) suggested = "export.txt";
+  std::vector<FileFilter> filters;
+  auto dot = suggested.rfind('.');
+  if (dot != std::string::npos && dot + 1 < suggested.size()) {
+    std::string ext = suggested.substr(dot + 1);
+    std::string upper = ext;
+    for (auto& c : upper) c = static_cast<char>(g_ascii_toupper(c));
+    filters.push_back({upper, {ext}});
+  }
+  auto path = run_save_dialog(suggested, filters);
+  if (!path) return respond(CommandReply::value("null"));
+  auto written = write_text_file(*path, args.string("contents"));
+  if (!written.ok()) return respond(CommandReply::failure(written.error().message));
+  respond(CommandReply::value(json_string(*path)));
+}
+
 void message_dialog(const CommandArgs& args, Respond respond) {
   run_message_dialog(args.string("title"), args.string("message"));
   respond(CommandReply::value("null"));
@@ -154,6 +174,7 @@ const std::vector<HostCommand>& host_commands() {
       {"open_file_dialog", {{"filters", ArgType::Array, false}}, open_file_dialog},
       {"save_file_dialog", {{"suggestedName", ArgType::String, false}, {"filters", ArgType::Array, false}},
        save_file_dialog},
+      {"save_export_file", {{"suggestedName", ArgType::String}, {"contents", ArgType::String}}, save_export_file},
       {"message_dialog", {{"title", ArgType::String}, {"message", ArgType::String}}, message_dialog},
       {"set_window_title", {{"title", ArgType::String}}, set_window_title},
   };
