@@ -3,6 +3,7 @@ import { MemoryRouter } from 'react-router';
 import { toast } from 'react-toastify';
 import { afterEach, describe, expect, it } from 'vitest';
 import { installFakeHost, type FakeHost } from '../testing/fakeHost';
+import { workspaceStore } from '../workspace/workspaceStore';
 import { AppRoutes } from './App';
 import { notify } from './notify';
 import { ROUTES } from './routes';
@@ -26,13 +27,27 @@ function renderAt(route: string) {
   );
 }
 
+const TOOL_LINKS: Record<string, string> = {
+  '/': 'nav-viewer',
+  '/json-diff': 'nav-diff',
+  '/json-schema': 'nav-schema',
+  '/jwt-decoder': 'nav-jwt',
+};
+
 describe('screens', () => {
   it.each(ROUTES.map((r) => [r.path, r.name]))('%s shows its screen with the navigation bar', (path, name) => {
     renderAt(path);
     expect(screen.getByTestId(`screen-${name}`)).toBeTruthy();
     expect(screen.getByTestId('navigation-bar')).toBeTruthy();
-    for (const route of ROUTES) expect(screen.getByTestId(`nav-${route.name}`)).toBeTruthy();
-    expect(screen.getByTestId(`nav-${name}`).getAttribute('aria-current')).toBe('page');
+    for (const id of Object.values(TOOL_LINKS)) expect(screen.getByTestId(id)).toBeTruthy();
+    const link = TOOL_LINKS[path];
+    if (link) {
+      expect(screen.getByTestId(link).getAttribute('aria-current')).toBe('page');
+    } else {
+      // The other screens live in the More dropdown, which marks the current one.
+      act(() => screen.getByTestId('nav-more').click());
+      expect(screen.getByTestId(`nav-${name}`).getAttribute('aria-current')).toBe('page');
+    }
   });
 
   it('sends an unknown route to the workspace', () => {
@@ -41,7 +56,7 @@ describe('screens', () => {
   });
 
   it('shows the version and the core failure outside the desktop window', async () => {
-    host = installFakeHost({ desktop_app_version: () => '0.1.8' });
+    host = installFakeHost({ desktop_app_version: () => '0.1.8', set_window_title: () => null, get_launch_file_path: () => null });
     renderAt('/');
     await settle();
     expect(screen.getByTestId('app-version').textContent).toBe('0.1.8');
@@ -69,7 +84,10 @@ describe('native menu events', () => {
     await settle();
     act(() => host!.emit('quillon://view-tab', 'table'));
     expect(screen.getByTestId('screen-workspace')).toBeTruthy();
-    expect(window.sessionStorage.getItem(VIEW_TAB_SESSION_KEY)).toBe('table');
+    // The workspace takes the parked request at its start and performs it.
+    await settle();
+    expect(window.sessionStorage.getItem(VIEW_TAB_SESSION_KEY)).toBeNull();
+    expect(workspaceStore.get().viewType).toBe('table');
 
     window.sessionStorage.clear();
     await settle();

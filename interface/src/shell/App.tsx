@@ -1,6 +1,6 @@
 import { HashRouter, Navigate, Route, Routes } from 'react-router';
 import { EmptyToolScreen } from '../tools/EmptyToolScreen';
-import { WorkspacePlaceholder } from '../workspace/WorkspacePlaceholder';
+import { WorkspaceScreen } from '../workspace/WorkspaceScreen';
 import { Notifications } from './Notifications';
 import { ROUTES, WORKSPACE_ROUTE } from './routes';
 
@@ -9,7 +9,7 @@ export function AppRoutes() {
   return (
     <>
       <Routes>
-        <Route path={WORKSPACE_ROUTE} element={<WorkspacePlaceholder />} />
+        <Route path={WORKSPACE_ROUTE} element={<WorkspaceScreen />} />
         {ROUTES.filter((route) => route.path !== WORKSPACE_ROUTE).map((route) => (
           <Route key={route.path} path={route.path} element={<EmptyToolScreen name={route.name} />} />
         ))}

@@ -1,11 +1,11 @@
 import type { ReactNode } from 'react';
-import { NavigationBar } from './NavigationBar';
+import { NavigationBar, type NavigationBarProps } from './NavigationBar';
 
 /** Every screen: the navigation bar on top, the screen's own content below. */
-export function ScreenFrame({ name, children }: { name: string; children?: ReactNode }) {
+export function ScreenFrame({ name, nav, children }: { name: string; nav?: NavigationBarProps; children?: ReactNode }) {
   return (
     <div className="qn-screen" data-testid={`screen-${name}`}>
-      <NavigationBar />
+      <NavigationBar {...nav} />
       <main className="qn-screen-main">{children}</main>
     </div>
   );

@@ -3,6 +3,7 @@
 // could not already do through the host channel and the app:// scheme.
 import { DesktopBridge } from '../bridge/DesktopBridge';
 import { core } from '../bridge/core';
+import { workspaceStore } from '../workspace/workspaceStore';
 import { notify } from './notify';
 import { preferenceStore, sessionStore } from './stores';
 
@@ -15,7 +16,7 @@ declare global {
 export function exposeForAutomation(): void {
   if (typeof navigator === 'undefined' || !navigator.webdriver) return;
   Object.defineProperty(window, '__quillon', {
-    value: Object.freeze({ DesktopBridge, core, notify, preferenceStore, sessionStore }),
+    value: Object.freeze({ DesktopBridge, core, notify, preferenceStore, sessionStore, workspace: workspaceStore }),
     writable: false,
     configurable: false,
   });

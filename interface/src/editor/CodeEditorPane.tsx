@@ -1,0 +1,296 @@
+// The text editor of the workspace and the tool screens. It holds no text of its own:
+// `value` is shown, edits are reported through `onChange`. A replacement of `value`
+// from outside (format, repair, open) is applied as one undoable edit.
+import { useEffect, useRef, useState, type CSSProperties } from 'react';
+import type * as Monaco from 'monaco-editor/editor';
+import { useTheme } from '../shell/ThemeService';
+import { DARK_EDITOR_THEME, LIGHT_EDITOR_THEME } from './editorThemes';
+import { DEFAULT_FONT, DEFAULT_FONT_SIZE } from './EditorPreferences';
+import { MIN_STRIP_WIDTH, TICK_COLOURS, TICK_HEIGHT, tickLabel, tickTop, type StripTick } from './errorStrip';
+import { loadEditor, loadedEditor } from './loadEditor';
+
+export const DEFAULT_PLACEHOLDER = 'Paste or type your JSON here…';
+
+/** Above this many characters the editor drops what does not scale (wrapping, syntax markers). */
+export const LARGE_TEXT_CHARS = 5 * 1024 * 1024;
+
+export type EditorLanguage =
+  | 'json'
+  | 'typescript'
+  | 'php'
+  | 'python'
+  | 'go'
+  | 'java'
+  | 'csharp'
+  | 'rust'
+  | 'kotlin'
+  | 'swift';
+
+export interface CodeEditorPaneProps {
+  value: string;
+  onChange?: (text: string) => void;
+  fontFamily?: string;
+  fontSize?: number;
+  placeholder?: string;
+  language?: EditorLanguage;
+  readOnly?: boolean;
+  /** Names the pane in the page, for tests and focus checks. */
+  testId?: string;
+}
+
+type Editor = Monaco.editor.IStandaloneCodeEditor;
+
+/** Whether the keyboard focus is inside a code editor pane (its own keys go to it). */
+export function focusInCodeEditor(): boolean {
+  const active = document.activeElement;
+  return !!active && !!active.closest('[data-code-editor-pane]');
+}
+
+export function CodeEditorPane({
+  value,
+  onChange,
+  fontFamily = DEFAULT_FONT,
+  fontSize = DEFAULT_FONT_SIZE,
+  placeholder = DEFAULT_PLACEHOLDER,
+  language = 'json',
+  readOnly = false,
+  testId = 'code-editor',
+}: CodeEditorPaneProps) {
+  const theme = useTheme();
+  const [ready, setReady] = useState(() => loadedEditor() !== null);
+  const host = useRef<HTMLDivElement>(null);
+  const editorRef = useRef<Editor | null>(null);
+  const shown = useRef(value);
+  const applying = useRef(false);
+  const latest = useRef({ onChange, readOnly });
+  latest.current = { onChange, readOnly };
+  const [ticks, setTicks] = useState<StripTick[]>([]);
+  const [strip, setStrip] = useState({ top: 0, right: 0, width: MIN_STRIP_WIDTH, height: 0 });
+
+  useEffect(() => {
+    if (ready) return undefined;
+    let alive = true;
+    loadEditor()
+      .then(() => alive && setReady(true))
+      .catch(() => {});
+    return () => {
+      alive = false;
+    };
+  }, [ready]);
+
+  // Create the editor once the component is in place.
+  useEffect(() => {
+    const module = loadedEditor();
+    if (!ready || !module || !host.current) return undefined;
+    const { monaco } = module;
+    const large = shown.current.length > LARGE_TEXT_CHARS;
+    const editor = monaco.editor.create(host.current, {
+      value: shown.current,
+      language,
+      theme: theme === 'dark' ? DARK_EDITOR_THEME : LIGHT_EDITOR_THEME,
+      automaticLayout: true,
+      minimap: { enabled: false },
+      fontFamily,
+      fontSize,
+      wordWrap: large ? 'off' : 'on',
+      readOnly,
+      scrollBeyondLastLine: false,
+      tabSize: 2,
+      // Both separators are legal inside JSON strings: they stay.
+      unusualLineTerminators: 'off',
+      cursorStyle: 'line',
+      cursorBlinking: 'blink',
+      cursorSmoothCaretAnimation: 'on',
+      overviewRulerLanes: 1,
+      overviewRulerBorder: false,
+      scrollbar: { verticalScrollbarSize: 12, horizontalScrollbarSize: 6 },
+      ariaLabel: 'Code editor',
+    });
+    editorRef.current = editor;
+    if (language === 'json') module.setJsonValidation(!large);
+
+    let sendTimer: ReturnType<typeof setTimeout> | null = null;
+    const send = () => {
+      sendTimer = null;
+      const model = editor.getModel();
+      if (!model || latest.current.readOnly) return;
+      const text = model.getValue();
+      shown.current = text;
+      latest.current.onChange?.(text);
+    };
+
+    const rebuildStrip = () => {
+      const model = editor.getModel();
+      const layout = editor.getLayoutInfo();
+      const ruler = layout.overviewRuler;
+      setStrip({ top: ruler.top, right: ruler.right, width: Math.max(ruler.width, MIN_STRIP_WIDTH), height: ruler.height });
+      if (!model) {
+        setTicks([]);
+        return;
+      }
+      const scrollHeight = editor.getScrollHeight();
+      const next: StripTick[] = [];
+      for (const marker of monaco.editor.getModelMarkers({ resource: model.uri })) {
+        const severity =
+          marker.severity === monaco.MarkerSeverity.Error
+            ? 'error'
+            : marker.severity === monaco.MarkerSeverity.Warning
+              ? 'warning'
+              : null;
+        if (!severity) continue;
+        const offset = editor.getTopForLineNumber(marker.startLineNumber);
+        next.push({
+          severity,
+          line: marker.startLineNumber,
+          column: marker.startColumn || 1,
+          message: marker.message,
+          top: tickTop(offset, scrollHeight, ruler.height),
+        });
+      }
+      setTicks(next);
+    };
+
+    const subscriptions = [
+      editor.onDidChangeModelContent(() => {
+        rebuildStrip();
+        if (applying.current) return;
+        const model = editor.getModel();
+        // A huge text is not copied out on every keystroke.
+        if (model && model.getValueLength() > LARGE_TEXT_CHARS) {
+          if (sendTimer === null) sendTimer = setTimeout(send, 250);
+        } else {
+          send();
+        }
+      }),
+      monaco.editor.onDidChangeMarkers((uris) => {
+        const model = editor.getModel();
+        if (model && uris.some((uri) => uri.toString() === model.uri.toString())) rebuildStrip();
+      }),
+      editor.onDidLayoutChange(rebuildStrip),
+      editor.onDidScrollChange(rebuildStrip),
+      editor.onDidChangeModel(rebuildStrip),
+      // A pending huge-text change is delivered before the focus leaves, so actions see it.
+      editor.onDidBlurEditorText(() => {
+        if (sendTimer !== null) {
+          clearTimeout(sendTimer);
+          send();
+        }
+      }),
+    ];
+    rebuildStrip();
+
+    return () => {
+      if (sendTimer !== null) {
+        clearTimeout(sendTimer);
+        send();
+      }
+      for (const subscription of subscriptions) subscription.dispose();
+      editor.getModel()?.dispose();
+      editor.dispose();
+      editorRef.current = null;
+      setTicks([]);
+    };
+    // The editor is created once per pane; option changes are applied below.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [ready]);
+
+  // A new text from outside: one undoable edit of the whole text.
+  useEffect(() => {
+    const editor = editorRef.current;
+    if (value === shown.current) return;
+    shown.current = value;
+    if (!editor) return;
+    const model = editor.getModel();
+    if (!model) return;
+    const large = value.length > LARGE_TEXT_CHARS;
+    editor.updateOptions({ wordWrap: large ? 'off' : 'on' });
+    if (language === 'json') loadedEditor()?.setJsonValidation(!large);
+    applying.current = true;
+    try {
+      if (readOnly) {
+        model.setValue(value);
+      } else {
+        editor.pushUndoStop();
+        editor.executeEdits('quillon', [{ range: model.getFullModelRange(), text: value, forceMoveMarkers: true }]);
+        editor.pushUndoStop();
+      }
+    } finally {
+      applying.current = false;
+    }
+  }, [value, readOnly, language]);
+
+  useEffect(() => {
+    editorRef.current?.updateOptions({ fontFamily, fontSize, readOnly });
+  }, [fontFamily, fontSize, readOnly]);
+
+  useEffect(() => {
+    loadedEditor()?.monaco.editor.setTheme(theme === 'dark' ? DARK_EDITOR_THEME : LIGHT_EDITOR_THEME);
+  }, [theme, ready]);
+
+  useEffect(() => {
+    const model = editorRef.current?.getModel();
+    const module = loadedEditor();
+    if (model && module) module.monaco.editor.setModelLanguage(model, language);
+  }, [language]);
+
+  const jumpTo = (tick: StripTick) => {
+    const editor = editorRef.current;
+    if (!editor) return;
+    editor.revealLineInCenter(tick.line);
+    editor.setPosition({ lineNumber: tick.line, column: tick.column });
+    editor.focus();
+  };
+
+  const textStyle: CSSProperties = { fontFamily, fontSize };
+  const colours = TICK_COLOURS[theme];
+
+  return (
+    <div className="qn-code-editor" data-testid={testId} data-code-editor-pane="" data-editor-ready={ready ? 'true' : 'false'}>
+      {!ready && (
+        <textarea
+          className="qn-code-editor-fallback"
+          style={textStyle}
+          value={value}
+          placeholder={placeholder}
+          readOnly={readOnly}
+          spellCheck={false}
+          aria-label="Code editor"
+          onChange={(event) => {
+            if (readOnly) return;
+            shown.current = event.target.value;
+            onChange?.(event.target.value);
+          }}
+        />
+      )}
+      {ready && <div className="qn-code-editor-host" ref={host} />}
+      {ready && (
+        <div
+          className="qn-error-strip"
+          data-testid={`${testId}-error-strip`}
+          style={{ top: strip.top, right: strip.right, width: strip.width, height: strip.height }}
+        >
+          {ticks.map((tick, index) => (
+            <button
+              key={`${index}-${tick.line}-${tick.column}`}
+              type="button"
+              className="qn-error-tick"
+              data-severity={tick.severity}
+              title={tick.message}
+              aria-label={tickLabel(tick)}
+              style={{ top: tick.top, height: TICK_HEIGHT, background: colours[tick.severity] }}
+              onMouseDown={(event) => {
+                event.preventDefault();
+                event.stopPropagation();
+              }}
+              onClick={(event) => {
+                event.preventDefault();
+                event.stopPropagation();
+                jumpTo(tick);
+              }}
+            />
+          ))}
+        </div>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,58 @@
+// A workspace context for unit tests: a fresh store, scripted core answers, recorded
+// notifications, a fake clipboard and a scripted bridge.
+import { vi } from 'vitest';
+import { DesktopBridge } from '../bridge/DesktopBridge';
+import type { WorkspaceContext } from '../workspace/context';
+import type { DocumentCalls } from '../workspace/documentCalls';
+import { ParseService } from '../workspace/ParseService';
+import { createWorkspaceStore } from '../workspace/workspaceStore';
+
+export type Shown = [kind: string, message: unknown];
+
+export function fakeCalls(overrides: Partial<DocumentCalls> = {}): DocumentCalls {
+  let nextId = 1;
+  return {
+    parseDocument: vi.fn(async (text: string) => {
+      if (text.includes('bad')) throw new Error('Unexpected token at line 1');
+      return { id: nextId++, durationMs: 3, summary: { kind: 'object' } };
+    }),
+    releaseDocument: vi.fn(async () => {}),
+    validate: vi.fn(async () => ({ ok: true, markup: false })),
+    transform: vi.fn(async (_action, text: string) => ({ ok: true as const, text: `[${text}]` })),
+    repair: vi.fn(async (text: string) => ({ fixed: text, success: false, changes: ['Could not fix automatically'] })),
+    importText: vi.fn(async (text: string) => ({ json: text, convertedFrom: null, successMessage: 'JSON file loaded' })),
+    exportDocument: vi.fn(async (_format, _name, text: string) => `exported:${text}`),
+    ...overrides,
+  };
+}
+
+export function fakeContext(calls: DocumentCalls = fakeCalls(), bridge: Partial<typeof DesktopBridge> = {}) {
+  const shown: Shown[] = [];
+  const record = (kind: string) => (message: unknown) => void shown.push([kind, message]);
+  let clipboardText = '';
+  const ctx: WorkspaceContext = {
+    store: createWorkspaceStore(),
+    parser: new ParseService(calls),
+    calls,
+    notify: { info: record('info'), warning: record('warning'), error: record('error'), success: record('success') },
+    bridge: { ...DesktopBridge, setWindowTitle: vi.fn(async () => {}), ...bridge },
+    clipboard: {
+      readText: vi.fn(async () => clipboardText),
+      writeText: vi.fn(async (text: string) => {
+        clipboardText = text;
+      }),
+    },
+  };
+  ctx.parser.start();
+  return {
+    ctx,
+    shown,
+    setClipboard(text: string) {
+      clipboardText = text;
+    },
+    /** The texts of the notifications shown so far (elements as their first text). */
+    messages(): string[] {
+      return shown.map(([kind, message]) => `${kind}: ${typeof message === 'string' ? message : '(element)'}`);
+    },
+  };
+}

@@ -1,0 +1,113 @@
+// The core calls the workspace makes, with the shapes of their answers. The text
+// travels as the bulk body; answers that are texts come back as the bulk body too.
+import { core, type CoreClient } from '../bridge/core';
+import { errorText } from '../bridge/hostChannel';
+import type { DocumentSummary } from './workspaceStore';
+
+export type TextAction = 'beautify' | 'minify' | 'stringify' | 'parse';
+
+export interface ParseReply {
+  id: number;
+  durationMs: number;
+  summary: DocumentSummary;
+}
+
+export interface ValidationReply {
+  ok: boolean;
+  reason?: string;
+  /** Strings that look like markup or scripts were found (scanned only when ok). */
+  markup?: boolean;
+}
+
+export type TransformReply =
+  | { ok: true; text: string }
+  | { ok: false; error: string; notString?: boolean };
+
+export interface RepairReply {
+  fixed: string;
+  success: boolean;
+  changes: string[];
+}
+
+export interface ImportReply {
+  json: string;
+  convertedFrom: string | null;
+  successMessage: string;
+}
+
+export type ExportFormat = 'json' | 'xml' | 'csv' | 'yaml' | 'sql' | 'toml' | 'toon';
+
+/** A failed call's message, whatever form the failure took. */
+export function failureMessage(error: unknown): string {
+  return errorText(error);
+}
+
+function numberOr(value: unknown, fallback: number): number {
+  return typeof value === 'number' && Number.isFinite(value) ? value : fallback;
+}
+
+function stringOr(value: unknown, fallback: string): string {
+  return typeof value === 'string' ? value : fallback;
+}
+
+export function createDocumentCalls(client: CoreClient = core) {
+  return {
+    /** Parses on the core's ordered parse lane; the Document stays in the host. */
+    async parseDocument(text: string): Promise<ParseReply> {
+      const answer = await client.call<Record<string, unknown>>('parse_document', {}, text);
+      return {
+        id: numberOr(answer?.id, 0),
+        durationMs: Math.round(numberOr(answer?.durationMs, 0)),
+        summary: (answer?.summary && typeof answer.summary === 'object' ? answer.summary : {}) as DocumentSummary,
+      };
+    },
+    async releaseDocument(id: number): Promise<void> {
+      await client.call('release_document', { id });
+    },
+    async validate(text: string): Promise<ValidationReply> {
+      const answer = await client.call<Record<string, unknown>>('validate_json_text', {}, text);
+      return {
+        ok: answer?.ok === true,
+        reason: typeof answer?.reason === 'string' ? answer.reason : undefined,
+        markup: answer?.markup === true,
+      };
+    },
+    async transform(action: TextAction, text: string): Promise<TransformReply> {
+      const { result, body } = await client.callBulk<Record<string, unknown> | null>(`${action}_text`, {}, text);
+      if (result && result.ok === false) {
+        return { ok: false, error: stringOr(result.error, 'Invalid JSON'), notString: result.notString === true };
+      }
+      return { ok: true, text: body ?? stringOr(result?.text, '') };
+    },
+    async repair(text: string): Promise<RepairReply> {
+      const { result, body } = await client.callBulk<Record<string, unknown> | null>('repair_json', {}, text);
+      return {
+        fixed: body ?? stringOr(result?.fixed, ''),
+        success: result?.success === true,
+        changes: Array.isArray(result?.changes) ? (result.changes as unknown[]).map(String) : [],
+      };
+    },
+    async importText(text: string, name: string, mediaType?: string): Promise<ImportReply> {
+      const args: Record<string, unknown> = { name };
+      if (mediaType) args.mediaType = mediaType;
+      const { result, body } = await client.callBulk<Record<string, unknown> | null>('import_text', args, text);
+      return {
+        json: body ?? stringOr(result?.json, ''),
+        convertedFrom: typeof result?.convertedFrom === 'string' && result.convertedFrom !== '' ? result.convertedFrom : null,
+        successMessage: stringOr(result?.successMessage, ''),
+      };
+    },
+    async exportDocument(format: ExportFormat, fileName: string, text: string): Promise<string> {
+      const { result, body } = await client.callBulk<Record<string, unknown> | null>(
+        'export_document',
+        { format, fileName },
+        text,
+      );
+      return body ?? stringOr(result?.text, '');
+    },
+  };
+}
+
+export type DocumentCalls = ReturnType<typeof createDocumentCalls>;
+
+export const documentCalls: DocumentCalls = createDocumentCalls();

@@ -1,0 +1,91 @@
+// Paste, Copy, Beautify, Minify, Stringify, Parse and Clear. The rewriting is the
+// core's; each result replaces the whole text as one undoable edit.
+import { createElement } from 'react';
+import { t } from '../shell/LocaleService';
+import { isBlank, type WorkspaceContext } from './context';
+import { failureMessage, type TextAction } from './documentCalls';
+import { runFix } from './fixAction';
+
+export const INVALID_JSON_NOTICE_MS = 5000;
+
+function invalidJsonNotice(ctx: WorkspaceContext, message: string): void {
+  ctx.notify.error(
+    createElement(
+      'div',
+      { className: 'qn-invalid-json-notice' },
+      createElement('div', null, `${t('workspace.invalidJsonPrefix')}${message}`),
+      createElement(
+        'button',
+        {
+          type: 'button',
+          className: 'qn-link-button',
+          'data-testid': 'auto-fix-button',
+          onClick: () => void runFix(ctx),
+        },
+        t('workspace.autoFix'),
+      ),
+    ),
+    { autoClose: INVALID_JSON_NOTICE_MS },
+  );
+}
+
+export async function paste(ctx: WorkspaceContext): Promise<void> {
+  let text: string;
+  try {
+    text = await ctx.clipboard.readText();
+  } catch {
+    ctx.notify.error(t('workspace.clipboardFailed'));
+    return;
+  }
+  // An empty clipboard would only wipe the user's text.
+  if (text === '') return;
+  ctx.store.setText(text);
+  ctx.notify.success(t('workspace.pasted'));
+}
+
+export function copy(ctx: WorkspaceContext): void {
+  const { text } = ctx.store.get();
+  if (isBlank(text)) {
+    ctx.notify.info(t('workspace.addJsonFirst'));
+    return;
+  }
+  ctx.clipboard.writeText(text).catch(() => {});
+  ctx.notify.success(t('workspace.copied'));
+}
+
+const SUCCESS_KEYS: Record<TextAction, string | null> = {
+  beautify: 'workspace.formatted',
+  minify: null,
+  stringify: 'workspace.stringified',
+  parse: 'workspace.stringParsed',
+};
+
+export async function transform(ctx: WorkspaceContext, action: TextAction): Promise<void> {
+  const { text, textVersion } = ctx.store.get();
+  if (isBlank(text)) {
+    ctx.notify.info(t('workspace.addJsonFirst'));
+    return;
+  }
+  let reply;
+  try {
+    reply = await ctx.calls.transform(action, text);
+  } catch (error) {
+    ctx.notify.error(failureMessage(error));
+    return;
+  }
+  // The user typed on meanwhile: their newer text wins over the result for the old one.
+  if (ctx.store.get().textVersion !== textVersion) return;
+  if (!reply.ok) {
+    if (reply.notString) ctx.notify.info(t('workspace.notAString'));
+    else invalidJsonNotice(ctx, reply.error);
+    return;
+  }
+  ctx.store.setText(reply.text);
+  const key = SUCCESS_KEYS[action];
+  if (key) ctx.notify.success(t(key));
+}
+
+export function clear(ctx: WorkspaceContext): void {
+  ctx.store.setText('');
+  ctx.notify.info(t('workspace.cleared'));
+}

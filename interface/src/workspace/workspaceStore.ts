@@ -1,0 +1,135 @@
+// The workspace's state lives above the router: the text, the current file and the
+// Document survive a visit to a tool screen and the way back.
+import { useSyncExternalStore } from 'react';
+
+export type WorkspaceTab = 'text' | 'viewer' | 'stats' | 'jq';
+export type ViewType = 'tree' | 'graph' | 'node' | 'table';
+
+export const VIEW_TYPES: readonly ViewType[] = ['tree', 'graph', 'node', 'table'];
+export const WORKSPACE_TABS: readonly WorkspaceTab[] = ['text', 'viewer', 'stats', 'jq'];
+
+export function isViewType(value: unknown): value is ViewType {
+  return typeof value === 'string' && (VIEW_TYPES as readonly string[]).includes(value);
+}
+
+/** What the core tells about a parsed document; the document itself stays in the host. */
+export interface DocumentSummary {
+  [field: string]: unknown;
+}
+
+export interface ParsedDocument {
+  id: number;
+  summary: DocumentSummary;
+}
+
+export interface WorkspaceState {
+  text: string;
+  /** Raised by every change of the text, whoever made it. */
+  textVersion: number;
+  /** The text as last opened or saved; null when it was never tied to a file. */
+  savedText: string | null;
+  activeTab: WorkspaceTab;
+  viewType: ViewType;
+  document: ParsedDocument | null;
+  parsing: boolean;
+  lastParseDurationMs: number | null;
+  dualParseError: string | null;
+  performanceMode: boolean;
+  currentPath: string | null;
+  /** The source format of the current file when it was converted on opening. */
+  convertedFrom: string | null;
+  fixing: boolean;
+  exportMenuOpen: boolean;
+  splitRatio: number;
+  selectedPath: string;
+  searchVisible: boolean;
+  searchQuery: string;
+  shortcutsOpen: boolean;
+  whatsNewOpen: boolean;
+}
+
+export const INITIAL_STATE: WorkspaceState = {
+  text: '',
+  textVersion: 0,
+  savedText: null,
+  activeTab: 'text',
+  viewType: 'tree',
+  document: null,
+  parsing: false,
+  lastParseDurationMs: null,
+  dualParseError: null,
+  performanceMode: true,
+  currentPath: null,
+  convertedFrom: null,
+  fixing: false,
+  exportMenuOpen: false,
+  splitRatio: 0.5,
+  selectedPath: '$',
+  searchVisible: false,
+  searchQuery: '',
+  shortcutsOpen: false,
+  whatsNewOpen: false,
+};
+
+type Listener = () => void;
+
+export function createWorkspaceStore(initial: WorkspaceState = INITIAL_STATE) {
+  let state = initial;
+  const listeners = new Set<Listener>();
+  const textListeners = new Set<(text: string) => void>();
+  /** Once per run: the launch file is opened at the first start of the screen only. */
+  let launchFileHandled = false;
+
+  const emit = () => {
+    for (const listener of listeners) listener();
+  };
+
+  return {
+    get(): WorkspaceState {
+      return state;
+    },
+    update(patch: Partial<WorkspaceState>): void {
+      state = { ...state, ...patch };
+      emit();
+    },
+    /** Every change of the text goes through here, so listeners (validation, live parse) see it. */
+    setText(text: string, patch: Partial<WorkspaceState> = {}): void {
+      if (text === state.text && Object.keys(patch).length === 0) return;
+      const changed = text !== state.text;
+      state = { ...state, ...patch, text, textVersion: changed ? state.textVersion + 1 : state.textVersion };
+      emit();
+      if (changed) for (const listener of textListeners) listener(text);
+    },
+    onTextChange(listener: (text: string) => void): () => void {
+      textListeners.add(listener);
+      return () => textListeners.delete(listener);
+    },
+    subscribe(listener: Listener): () => void {
+      listeners.add(listener);
+      return () => listeners.delete(listener);
+    },
+    /** Answers true the first time only. */
+    claimLaunchFile(): boolean {
+      if (launchFileHandled) return false;
+      launchFileHandled = true;
+      return true;
+    },
+    /** Unsaved work: the text differs from what was last opened or saved (an empty new text is nothing). */
+    hasUnsavedChanges(): boolean {
+      return state.savedText === null ? state.text !== '' : state.text !== state.savedText;
+    },
+    reset(next: WorkspaceState = INITIAL_STATE): void {
+      state = next;
+      launchFileHandled = false;
+      emit();
+    },
+  };
+}
+
+export type WorkspaceStore = ReturnType<typeof createWorkspaceStore>;
+
+export const workspaceStore: WorkspaceStore = createWorkspaceStore();
+
+export function useWorkspace(store: WorkspaceStore = workspaceStore): WorkspaceState {
+  return useSyncExternalStore(store.subscribe, store.get);
+}
