@@ -132,6 +132,7 @@ export const en: Dictionary = {
     whatsNew: 'What\u2019s new',
     whatsNewSubtitle: 'November 7, 2026 \u00b7 v0.1.8',
     gotIt: 'Got it',
-    viewNotBuilt: 'This view is not available yet.',
+    unsavedTitle: 'Unsaved changes',
+    unsavedMessage: 'Save your changes before closing?',
   },
 };

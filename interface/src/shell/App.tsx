@@ -1,5 +1,6 @@
 import { HashRouter, Navigate, Route, Routes } from 'react-router';
 import { EmptyToolScreen } from '../tools/EmptyToolScreen';
+import { WorkspaceCloseGuard } from '../workspace/WorkspaceCloseGuard';
 import { WorkspaceScreen } from '../workspace/WorkspaceScreen';
 import { Notifications } from './Notifications';
 import { ROUTES, WORKSPACE_ROUTE } from './routes';
@@ -16,6 +17,7 @@ export function AppRoutes() {
         <Route path="*" element={<Navigate to={WORKSPACE_ROUTE} replace />} />
       </Routes>
       <Notifications />
+      <WorkspaceCloseGuard />
     </>
   );
 }

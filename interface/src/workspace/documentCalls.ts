@@ -23,11 +23,17 @@ export type TransformReply =
   | { ok: true; text: string }
   | { ok: false; error: string; notString?: boolean };
 
+export type FixStatus = 'empty' | 'valid' | 'fixed' | 'partial' | 'failed';
+
 export interface RepairReply {
   fixed: string;
   success: boolean;
   changes: string[];
+  /** The outcome as the core judged it; absent from older answers. */
+  status?: FixStatus;
 }
+
+const FIX_STATUSES: readonly string[] = ['empty', 'valid', 'fixed', 'partial', 'failed'];
 
 export interface ImportReply {
   json: string;
@@ -81,20 +87,24 @@ export function createDocumentCalls(client: CoreClient = core) {
     },
     async repair(text: string): Promise<RepairReply> {
       const { result, body } = await client.callBulk<Record<string, unknown> | null>('repair_json', {}, text);
+      const status = typeof result?.status === 'string' && FIX_STATUSES.includes(result.status) ? result.status : undefined;
       return {
         fixed: body ?? stringOr(result?.fixed, ''),
         success: result?.success === true,
         changes: Array.isArray(result?.changes) ? (result.changes as unknown[]).map(String) : [],
+        ...(status && { status: status as FixStatus }),
       };
     },
+    /** Converts YAML, XML and CSV (chosen by name and media type); a failure rejects with the parser's message. */
     async importText(text: string, name: string, mediaType?: string): Promise<ImportReply> {
       const args: Record<string, unknown> = { name };
-      if (mediaType) args.mediaType = mediaType;
+      if (mediaType) args.mime = mediaType;
       const { result, body } = await client.callBulk<Record<string, unknown> | null>('import_text', args, text);
+      if (result?.ok === false) throw new Error(stringOr(result.message, 'Unable to convert the file'));
       return {
-        json: body ?? stringOr(result?.json, ''),
+        json: body ?? '',
         convertedFrom: typeof result?.convertedFrom === 'string' && result.convertedFrom !== '' ? result.convertedFrom : null,
-        successMessage: stringOr(result?.successMessage, ''),
+        successMessage: stringOr(result?.message, ''),
       };
     },
     async exportDocument(format: ExportFormat, fileName: string, text: string): Promise<string> {
