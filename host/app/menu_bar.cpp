@@ -82,6 +82,7 @@ GtkWidget* build_item(const MenuItem& model, GtkAccelGroup* accel) {
     GdkModifierType mods{};
     gtk_accelerator_parse(standard.accelerator, &key, &mods);
     gtk_widget_add_accelerator(item, "activate", accel, key, mods, GTK_ACCEL_VISIBLE);
+    show_accelerator(item, standard.accelerator);
     g_signal_connect(item, "activate", G_CALLBACK(+[](GtkMenuItem*, gpointer) { gtk_main_quit(); }), nullptr);
   }
   return item;

@@ -34,7 +34,7 @@ inline constexpr const char* kPathNotChosen =
 // "stream did not contain valid UTF-8".
 Result<std::string> read_text_file(const std::string& path);
 
-// Writes through a temporary file in the same directory that then replaces the
+// Writes to a temporary file in the same directory that then replaces the
 // target, keeping its permissions: a full disk or a crash never leaves a
 // half-written document. A missing directory or no write permission fails
 // with the system's description and creates nothing.
