@@ -18,5 +18,6 @@ struct Command {
 };
 
 void register_core_commands(std::vector<Command>& commands);  // calls
+void register_convert_commands(std::vector<Command>& commands);  // import, export
 
 }  // namespace quillon::cli
