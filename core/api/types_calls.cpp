@@ -1,0 +1,33 @@
+// The type generator's call: the sample JSON text is the body, the answer is
+// the generated code as the bulk body, or the message the screen shows.
+#include <string>
+
+#include "core/api/registry.h"
+#include "core/convert/types/types.h"
+
+namespace quillon {
+
+namespace {
+
+CallOutput generate_types_call(const CallInput& in) {
+  auto id = arg_string(in, "language");
+  if (!id) return CallOutput::failure("\"language\" is required");
+  auto language = find_type_language(*id);
+  if (!language) return CallOutput::failure("Unknown language: " + std::string(*id));
+  std::string_view root_name = arg_string(in, "rootName").value_or("Root");
+  auto generated = generate_types_from_text(in.body, *language, root_name);
+  if (!generated.ok()) return CallOutput::failure(generated.error().message);
+  CallOutput out = CallOutput::result("null");
+  out.body = std::move(generated.value());
+  return out;
+}
+
+}  // namespace
+
+void register_types_calls(std::vector<CallEntry>& table) {
+  table.push_back({"generate_types",
+                   "Typed model declarations for the JSON body {language, rootName}; the code as the body",
+                   Lane::Pool, generate_types_call});
+}
+
+}  // namespace quillon

@@ -1,0 +1,74 @@
+// Go: one struct per record, the root first and the nested structs after it in
+// the order they were met. A scalar declaration is written only when a member
+// names it (the member types of arrays and scalars are spelled out).
+#include "core/convert/types/expression.h"
+#include "core/convert/types/inference.h"
+#include "core/convert/types/naming.h"
+#include "core/convert/types/writers.h"
+
+namespace quillon::types {
+
+namespace {
+
+constexpr TypeSpelling kSpelling{"interface{}", "string", "int", "float64", "bool", "[]interface{}", "[]", ""};
+
+const KeywordSet kKeywords{{"_", "break", "case", "chan", "const", "continue", "default", "defer", "else",
+                            "fallthrough", "for", "func", "go", "goto", "if", "import", "interface", "map",
+                            "package", "range", "return", "select", "struct", "switch", "type", "var"},
+                           false};
+
+std::string child_name(std::string_view, std::string_view key) {
+  return safe_identifier(capitalize(key), {&kKeywords});
+}
+
+// encoding/json fills exported fields only, and go vet refuses a json tag on
+// any other: a field must begin with a capital letter.
+std::string field_name(std::string_view key) {
+  std::string name = safe_identifier(capitalize(key), {});
+  if (name[0] == '_' && key.size() > 0 && key[0] >= '0' && key[0] <= '9') name.erase(0, 1);
+  if (!(name[0] >= 'A' && name[0] <= 'Z')) name.insert(name.begin(), 'X');
+  return name;
+}
+
+}  // namespace
+
+Result<std::string> write_go(const Document& doc, NodeId root, std::string_view root_name) {
+  auto inferred = infer_types(doc, root, root_name, child_name);
+  if (!inferred.ok()) return Result<std::string>::failure(inferred.error());
+  const TypeModel& model = inferred.value();
+
+  std::vector<bool> named(model.declarations.size(), false);
+  std::vector<std::string> texts(model.declarations.size());
+  for (std::size_t index = 0; index < model.declarations.size(); ++index) {
+    const TypeDeclaration& decl = model.declarations[index];
+    std::string& text = texts[index];
+    if (!decl.record) {
+      text = "type " + decl.name + " " + type_expression(doc, decl.value, "", kSpelling) + "\n";
+      continue;
+    }
+    text = "type " + decl.name + " struct {\n";
+    MemberNames names;
+    for (std::size_t m = 0; m < decl.members.size(); ++m) {
+      const TypeMember& member = decl.members[m];
+      std::string_view key = doc.key(decl.value, member.index);
+      std::string type;
+      if (names_declaration(doc, member)) {
+        named[member.target] = true;
+        type = array_of(model.declarations[member.target].name, member.levels, kSpelling);
+      } else {
+        type = type_expression(doc, doc.child(decl.value, member.index), "", kSpelling);
+      }
+      if (m > 0) text += '\n';
+      text += "\t" + names.take(field_name(key)) + " " + type + " `json:\"" +
+              escaped_literal(key, LiteralStyle::GoTag) + "\"`";
+    }
+    text += "\n}\n";
+  }
+
+  std::string out = "package main\n\n" + texts[0];
+  for (std::size_t index = 1; index < texts.size(); ++index)
+    if (model.declarations[index].record || named[index]) out += "\n" + texts[index];
+  return Result<std::string>::success(std::move(out));
+}
+
+}  // namespace quillon::types

@@ -1,0 +1,68 @@
+// Kotlin: data classes, the root first and the nested classes after it in the
+// order they were met (Kotlin has no class declarations among constructor
+// parameters).
+#include "core/convert/types/expression.h"
+#include "core/convert/types/inference.h"
+#include "core/convert/types/naming.h"
+#include "core/convert/types/writers.h"
+
+namespace quillon::types {
+
+namespace {
+
+constexpr TypeSpelling kSpelling{"Any?", "String", "Int", "Double", "Boolean", "List<Any>", "List<", ">"};
+
+const KeywordSet kKeywords{{"as", "break", "class", "continue", "do", "else", "false", "for", "fun", "if",
+                            "in", "interface", "is", "null", "object", "package", "return", "super", "this",
+                            "throw", "true", "try", "typealias", "typeof", "val", "var", "when", "while"},
+                           false};
+
+// Names the output uses for types of its own.
+const KeywordSet kBuiltins{{"Any", "Boolean", "Double", "Int", "List", "String"}, false};
+
+std::string child_name(std::string_view, std::string_view key) {
+  return safe_identifier(capitalize(key), {&kKeywords, true, &kBuiltins});
+}
+
+}  // namespace
+
+Result<std::string> write_kotlin(const Document& doc, NodeId root, std::string_view root_name) {
+  auto inferred = infer_types(doc, root, root_name, child_name);
+  if (!inferred.ok()) return Result<std::string>::failure(inferred.error());
+  const TypeModel& model = inferred.value();
+
+  std::vector<bool> named(model.declarations.size(), false);
+  std::vector<std::string> texts(model.declarations.size());
+  for (std::size_t index = 0; index < model.declarations.size(); ++index) {
+    const TypeDeclaration& decl = model.declarations[index];
+    std::string& text = texts[index];
+    if (!decl.record) {
+      text = "typealias " + decl.name + " = " + type_expression(doc, decl.value, "", kSpelling) + "\n";
+      continue;
+    }
+    // A data class needs at least one property; an empty record is a plain class.
+    text = (decl.members.empty() ? "class " : "data class ") + decl.name + "(\n";
+    MemberNames names;
+    for (std::size_t m = 0; m < decl.members.size(); ++m) {
+      const TypeMember& member = decl.members[m];
+      std::string type;
+      if (names_declaration(doc, member)) {
+        named[member.target] = true;
+        type = array_of(model.declarations[member.target].name, member.levels, kSpelling);
+      } else {
+        type = type_expression(doc, doc.child(decl.value, member.index), "", kSpelling);
+      }
+      if (m > 0) text += ",\n";
+      text += "    val " + names.take(safe_identifier(doc.key(decl.value, member.index), {&kKeywords, true})) +
+              ": " + type;
+    }
+    text += "\n)\n";
+  }
+
+  std::string out = texts[0];
+  for (std::size_t index = 1; index < texts.size(); ++index)
+    if (model.declarations[index].record || named[index]) out += "\n" + texts[index];
+  return Result<std::string>::success(std::move(out));
+}
+
+}  // namespace quillon::types

@@ -1,0 +1,58 @@
+#pragma once
+// Names and literals for generated code. Member names come from sample keys,
+// which may hold any text: nothing from a key reaches the output except as a
+// safe identifier or an escaped string literal.
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace quillon::types {
+
+// Cap(K): the first character upper-cased by Unicode case mapping, the rest unchanged.
+std::string capitalize(std::string_view key);
+// The first character lower-cased.
+std::string lower_first(std::string_view key);
+// Every ASCII capital preceded by an underscore, then everything lower-cased
+// (userName -> user_name, ID -> _i_d).
+std::string snake_case(std::string_view key);
+
+// ^[A-Za-z_][A-Za-z0-9_]*$
+bool is_ascii_identifier(std::string_view text);
+
+struct KeywordSet {
+  std::unordered_set<std::string_view> words;
+  bool ignore_case = false;  // PHP: class names are matched without regard to case
+  bool contains(std::string_view name) const;
+};
+
+struct IdentifierRule {
+  const KeywordSet* keywords = nullptr;
+  // Kotlin reserves every name made only of underscores.
+  bool underscores_reserved = false;
+  // Type names the output already uses (String, List, ...): a declaration of
+  // that name would shadow them.
+  const KeywordSet* builtins = nullptr;
+};
+
+// Each character outside [A-Za-z0-9_] becomes "_" (an empty name becomes "_"),
+// a leading digit gets "_" before it, a keyword or builtin "_" after it. A name that is
+// already a usable identifier comes back unchanged.
+std::string safe_identifier(std::string_view name, const IdentifierRule& rule);
+
+// Member names within one declaration: a name taken before gets _2, _3, ...
+class MemberNames {
+ public:
+  void reserve(std::string name) { used_.insert(std::move(name)); }
+  std::string take(std::string name);
+
+ private:
+  std::unordered_set<std::string> used_;
+};
+
+// String literal bodies (without the quotes) for a key inside generated code.
+enum class LiteralStyle { CSharp, Rust, GoTag };
+std::string escaped_literal(std::string_view key, LiteralStyle style);
+
+}  // namespace quillon::types
