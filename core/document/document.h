@@ -31,6 +31,9 @@ class Document {
   Kind kind(NodeId n) const { return nodes_[n].kind; }
   bool is_container(NodeId n) const { return kind(n) == Kind::Array || kind(n) == Kind::Object; }
 
+  // A number beyond the double range reads as the largest finite double of its
+  // sign (its exact text is in number_source); a Document never holds NaN or
+  // infinities.
   double number(NodeId n) const;
   // The number's source text when the double does not hold its exact value
   // (more digits than a double carries, as in 64-bit ids, or beyond the double
@@ -55,26 +58,39 @@ class Document {
  private:
   friend class DocumentBuilder;
 
+  // 12 bytes a node. A number keeps its double in a/b (bit copy); a string
+  // points into the arena; an array into children_, an object into members_.
   struct Node {
     Kind kind;
-    std::uint32_t a;  // string: arena offset; number: index in numbers_; container: offset in children_
+    std::uint8_t flags;  // kHasSource: the number's source text is in sources_
+    std::uint16_t unused;
+    std::uint32_t a;  // string: arena offset; container: offset in children_ / members_
     std::uint32_t b;  // string: byte length; container: count
   };
-  struct NumberValue {
-    double value;
-    std::uint32_t source_offset;  // in arena_, valid when source_length > 0
-    std::uint32_t source_length;
-  };
+  static constexpr std::uint8_t kHasSource = 1;
+  // Member names are stored once each in keys_ (most documents repeat a few
+  // names many times).
   struct KeyRef {
-    std::uint32_t offset;
+    std::uint32_t offset;  // in arena_
+    std::uint32_t length;
+  };
+  struct Member {
+    std::uint32_t key;  // index in keys_
+    NodeId value;
+  };
+  // Source texts of the few numbers a double cannot hold, sorted by node.
+  struct NumberSource {
+    NodeId node;
+    std::uint32_t offset;  // in arena_
     std::uint32_t length;
   };
 
   std::vector<Node> nodes_;
-  std::vector<NodeId> children_;  // child node ids of every container, contiguous per container
-  std::vector<KeyRef> keys_;      // parallel to children_; meaningful for object members
-  std::vector<NumberValue> numbers_;
-  std::string arena_;             // string contents and member names
+  std::vector<NodeId> children_;  // array elements, contiguous per array
+  std::vector<Member> members_;   // object members in held order, contiguous per object
+  std::vector<KeyRef> keys_;
+  std::vector<NumberSource> sources_;
+  std::string arena_;             // string contents, member names, kept number texts
 };
 
 // Builds a Document from a stream of events, in document order:

@@ -1,0 +1,376 @@
+#include "core/document/document.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "core/document/number.h"
+
+namespace quillon {
+
+// ---- Document ----------------------------------------------------------------
+
+double Document::number(NodeId n) const {
+  const Node& node = nodes_[n];
+  if (node.kind != Kind::Number) return 0;
+  std::uint64_t bits = (static_cast<std::uint64_t>(node.b) << 32) | node.a;
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+std::string_view Document::number_source(NodeId n) const {
+  if (!(nodes_[n].flags & kHasSource)) return {};
+  auto it = std::lower_bound(sources_.begin(), sources_.end(), n,
+                             [](const NumberSource& s, NodeId id) { return s.node < id; });
+  if (it == sources_.end() || it->node != n) return {};
+  return std::string_view(arena_).substr(it->offset, it->length);
+}
+
+std::string_view Document::string(NodeId n) const {
+  const Node& node = nodes_[n];
+  if (node.kind != Kind::String) return {};
+  return std::string_view(arena_).substr(node.a, node.b);
+}
+
+std::uint32_t Document::size(NodeId n) const { return is_container(n) ? nodes_[n].b : 0; }
+
+NodeId Document::child(NodeId n, std::uint32_t i) const {
+  const Node& node = nodes_[n];
+  return node.kind == Kind::Array ? children_[node.a + i] : members_[node.a + i].value;
+}
+
+std::string_view Document::key(NodeId object, std::uint32_t i) const {
+  const KeyRef& k = keys_[members_[nodes_[object].a + i].key];
+  return std::string_view(arena_).substr(k.offset, k.length);
+}
+
+std::optional<NodeId> Document::find(NodeId object, std::string_view name) const {
+  if (kind(object) != Kind::Object) return std::nullopt;
+  const Node& node = nodes_[object];
+  std::string_view arena(arena_);
+  for (std::uint32_t i = 0; i < node.b; ++i) {
+    const Member& m = members_[node.a + i];
+    const KeyRef& k = keys_[m.key];
+    if (k.length == name.size() && arena.substr(k.offset, k.length) == name) return m.value;
+  }
+  return std::nullopt;
+}
+
+std::size_t Document::memory_bytes() const {
+  return sizeof(Document) + nodes_.capacity() * sizeof(Node) + children_.capacity() * sizeof(NodeId) +
+         members_.capacity() * sizeof(Member) + keys_.capacity() * sizeof(KeyRef) + sources_.capacity() * sizeof(NumberSource) + arena_.capacity();
+}
+
+// ---- DocumentBuilder -----------------------------------------------------------
+
+namespace {
+
+// "0".."4294967294" in canonical decimal form.
+bool array_index(std::string_view name, std::uint32_t& index) {
+  if (name.empty() || name.size() > 10) return false;
+  if (name[0] == '0') {
+    index = 0;
+    return name.size() == 1;
+  }
+  std::uint64_t v = 0;
+  for (char c : name) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (v > 4294967294ull) return false;
+  index = static_cast<std::uint32_t>(v);
+  return true;
+}
+
+}  // namespace
+
+struct DocumentBuilder::State {
+  struct Frame {
+    NodeId node;
+    std::uint32_t first_pending;  // index into pending of the container's first child
+    std::uint32_t key;  // the member name the container is the value of
+  };
+  Document doc;
+  std::vector<Frame> stack;
+  // Children of every open container, innermost last. For arrays only `value`
+  // counts; for objects the member name as well.
+  std::vector<Document::Member> pending;
+  std::uint32_t key = 0;
+  bool has_root = false;
+
+  // Open-addressing table from name to key id (id + 1 in a slot, 0 empty).
+  // Past kMaxInterned distinct names new names are simply appended, which
+  // bounds the table on objects that use every name once.
+  static constexpr std::size_t kMaxInterned = 1u << 20;
+  std::vector<std::uint32_t> slots = std::vector<std::uint32_t>(1024, 0);
+  std::size_t interned = 0;
+
+  static std::uint64_t hash(std::string_view s) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return h ^ (h >> 29);
+  }
+
+  std::string_view key_text(std::uint32_t id) const {
+    const auto& k = doc.keys_[id];
+    return std::string_view(doc.arena_).substr(k.offset, k.length);
+  }
+
+  std::uint32_t new_key(std::string_view name) {
+    auto offset = append_arena(name);
+    doc.keys_.push_back({offset, static_cast<std::uint32_t>(name.size())});
+    return static_cast<std::uint32_t>(doc.keys_.size() - 1);
+  }
+
+  std::uint32_t intern(std::string_view name) {
+    std::size_t mask = slots.size() - 1;
+    std::size_t i = hash(name) & mask;
+    while (slots[i]) {
+      if (key_text(slots[i] - 1) == name) return slots[i] - 1;
+      i = (i + 1) & mask;
+    }
+    if (interned >= kMaxInterned) return new_key(name);
+    std::uint32_t id = new_key(name);
+    slots[i] = id + 1;
+    if (++interned * 2 > slots.size()) grow();
+    return id;
+  }
+
+  void grow() {
+    std::vector<std::uint32_t> old(slots.size() * 2, 0);
+    old.swap(slots);
+    std::size_t mask = slots.size() - 1;
+    for (std::uint32_t entry : old) {
+      if (!entry) continue;
+      std::size_t i = hash(key_text(entry - 1)) & mask;
+      while (slots[i]) i = (i + 1) & mask;
+      slots[i] = entry;
+    }
+  }
+
+  // Scratch for reordering objects, kept between objects to avoid allocating.
+  std::vector<std::uint32_t> order;
+  std::vector<std::uint32_t> indices;
+
+  std::uint32_t append_arena(std::string_view text) {
+    auto offset = static_cast<std::uint32_t>(doc.arena_.size());
+    doc.arena_.append(text);
+    return offset;
+  }
+
+  NodeId new_node(Kind kind, std::uint32_t a = 0, std::uint32_t b = 0) {
+    auto id = static_cast<NodeId>(doc.nodes_.size());
+    doc.nodes_.push_back(Document::Node{kind, 0, 0, a, b});
+    return id;
+  }
+
+  void attach(NodeId node) {
+    if (stack.empty()) {
+      has_root = true;
+      return;
+    }
+    pending.push_back(Document::Member{key, node});
+    key = 0;
+  }
+
+  // Starting a value after the root is complete is a producer's mistake; the
+  // first root wins and later values are left unattached.
+  bool accepting() const { return !(stack.empty() && has_root); }
+
+  // The node is created when the container opens, so that ids follow document
+  // order (the root is 0); it joins its parent when it closes.
+  void open(Kind kind) {
+    NodeId id = new_node(kind);
+    stack.push_back({id, static_cast<std::uint32_t>(pending.size()), key});
+    key = 0;
+  }
+
+  void close_array() {
+    Frame frame = stack.back();
+    stack.pop_back();
+    auto& node = doc.nodes_[frame.node];
+    node.a = static_cast<std::uint32_t>(doc.children_.size());
+    node.b = static_cast<std::uint32_t>(pending.size() - frame.first_pending);
+    for (std::size_t i = frame.first_pending; i < pending.size(); ++i) doc.children_.push_back(pending[i].value);
+    pending.resize(frame.first_pending);
+    key = frame.key;
+    attach(frame.node);
+  }
+
+  std::string_view name_of(const Document::Member& m) const { return key_text(m.key); }
+  bool same_name(const Document::Member& x, const Document::Member& y) const {
+    return x.key == y.key || name_of(x) == name_of(y);
+  }
+
+  void close_object() {
+    Frame frame = stack.back();
+    stack.pop_back();
+    const std::size_t first = frame.first_pending;
+    const std::size_t count = pending.size() - first;
+    auto* members = pending.data() + first;
+
+    // Duplicates: a later occurrence moves its value into the first one and is
+    // dropped. Small objects compare pairwise; larger ones sort names.
+    std::vector<bool> dropped;
+    bool any_dropped = false;
+    if (count > 1) {
+      if (count <= 12) {
+        for (std::size_t i = 1; i < count; ++i) {
+          for (std::size_t j = 0; j < i; ++j) {
+            if ((dropped.empty() || !dropped[j]) && same_name(members[j], members[i])) {
+              if (dropped.empty()) dropped.assign(count, false);
+              members[j].value = members[i].value;
+              dropped[i] = true;
+              any_dropped = true;
+              break;
+            }
+          }
+        }
+      } else {
+        order.resize(count);
+        for (std::uint32_t i = 0; i < count; ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+          return name_of(members[x]) < name_of(members[y]);
+        });
+        for (std::size_t k = 1; k < count; ++k) {
+          // Within a run of equal names the first in `order` is the first occurrence.
+          std::size_t run = k;
+          while (run < count && same_name(members[order[run]], members[order[k - 1]])) ++run;
+          if (run > k) {
+            if (dropped.empty()) dropped.assign(count, false);
+            members[order[k - 1]].value = members[order[run - 1]].value;
+            for (std::size_t r = k; r < run; ++r) dropped[order[r]] = true;
+            any_dropped = true;
+            k = run;
+          }
+        }
+      }
+    }
+
+    // Array-index names go first, by numeric value.
+    indices.clear();
+    std::uint32_t index;
+    for (std::uint32_t i = 0; i < count; ++i)
+      if ((!any_dropped || !dropped[i]) && array_index(name_of(members[i]), index)) indices.push_back(i);
+
+    auto& members_out = doc.members_;
+    const auto offset = static_cast<std::uint32_t>(members_out.size());
+    if (!indices.empty()) {
+      std::vector<std::pair<std::uint32_t, std::uint32_t>> keyed;
+      keyed.reserve(indices.size());
+      for (auto i : indices) {
+        array_index(name_of(members[i]), index);
+        keyed.emplace_back(index, i);
+      }
+      std::sort(keyed.begin(), keyed.end());
+      for (auto& [value, i] : keyed) {
+        members_out.push_back(members[i]);
+        if (dropped.empty()) dropped.assign(count, false);
+        dropped[i] = true;
+      }
+      any_dropped = true;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+      if (!any_dropped || !dropped[i]) members_out.push_back(members[i]);
+
+    auto& node = doc.nodes_[frame.node];
+    node.a = offset;
+    node.b = static_cast<std::uint32_t>(members_out.size() - offset);
+    pending.resize(first);
+    key = frame.key;
+    attach(frame.node);
+  }
+};
+
+DocumentBuilder::DocumentBuilder() : state_(new State) {}
+DocumentBuilder::~DocumentBuilder() { delete state_; }
+
+void DocumentBuilder::reserve(std::size_t nodes, std::size_t arena_bytes) {
+  state_->doc.nodes_.reserve(nodes);
+  state_->doc.arena_.reserve(arena_bytes);
+}
+
+void DocumentBuilder::null_value() {
+  if (!state_->accepting()) return;
+  state_->attach(state_->new_node(Kind::Null));
+}
+
+void DocumentBuilder::boolean(bool value) {
+  if (!state_->accepting()) return;
+  state_->attach(state_->new_node(value ? Kind::True : Kind::False));
+}
+
+void DocumentBuilder::number(double value, std::string_view source) {
+  if (!state_->accepting()) return;
+  bool keep = !source.empty() && is_json_number(source) && !number_text_is_exact(value, source);
+  if (!std::isfinite(value)) {
+    if (!keep) {
+      null_value();
+      return;
+    }
+    value = json_number_value(source);
+  }
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  NodeId id = state_->new_node(Kind::Number, static_cast<std::uint32_t>(bits), static_cast<std::uint32_t>(bits >> 32));
+  if (keep) {
+    state_->doc.nodes_[id].flags |= Document::kHasSource;
+    auto offset = state_->append_arena(source);
+    state_->doc.sources_.push_back({id, offset, static_cast<std::uint32_t>(source.size())});
+  }
+  state_->attach(id);
+}
+
+void DocumentBuilder::string(std::string_view wtf8) {
+  if (!state_->accepting()) return;
+  auto offset = state_->append_arena(wtf8);
+  state_->attach(state_->new_node(Kind::String, offset, static_cast<std::uint32_t>(wtf8.size())));
+}
+
+void DocumentBuilder::begin_array() {
+  if (!state_->accepting()) return;
+  state_->open(Kind::Array);
+}
+
+void DocumentBuilder::end_array() {
+  auto& s = *state_;
+  if (s.stack.empty() || s.doc.nodes_[s.stack.back().node].kind != Kind::Array) return;
+  s.close_array();
+}
+
+void DocumentBuilder::begin_object() {
+  if (!state_->accepting()) return;
+  state_->open(Kind::Object);
+}
+
+void DocumentBuilder::key(std::string_view wtf8) { state_->key = state_->intern(wtf8); }
+
+void DocumentBuilder::end_object() {
+  auto& s = *state_;
+  if (s.stack.empty() || s.doc.nodes_[s.stack.back().node].kind != Kind::Object) return;
+  s.close_object();
+}
+
+Document DocumentBuilder::finish() {
+  auto& s = *state_;
+  while (!s.stack.empty()) {
+    if (s.doc.nodes_[s.stack.back().node].kind == Kind::Array) s.close_array();
+    else s.close_object();
+  }
+  if (!s.has_root) {
+    s.doc = Document{};
+  }
+  s.doc.children_.shrink_to_fit();
+  s.doc.members_.shrink_to_fit();
+  s.doc.keys_.shrink_to_fit();
+  s.doc.nodes_.shrink_to_fit();
+  s.doc.arena_.shrink_to_fit();
+  Document out = std::move(s.doc);
+  delete state_;
+  state_ = new State;
+  return out;
+}
+
+}  // namespace quillon

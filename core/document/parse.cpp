@@ -1,0 +1,483 @@
+#include "core/document/parse.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/document/number.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+inline bool is_ws(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Where an offset lies, as users count: lines split at LF, CR LF or a lone CR;
+// columns in UTF-16 code units, both 1-based.
+void locate(std::string_view text, std::size_t offset, std::uint32_t& line, std::uint32_t& column) {
+  line = 1;
+  std::size_t line_start = 0;
+  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
+      ++line;
+      line_start = i + 1;
+    }
+  }
+  std::uint32_t units = 0;
+  for (std::size_t i = line_start; i < offset && i < text.size(); ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if ((c & 0xC0) != 0x80) ++units;
+    if (c >= 0xF0) ++units;
+  }
+  column = units + 1;
+}
+
+std::string hex_byte(unsigned char c) {
+  const char* hex = "0123456789ABCDEF";
+  return std::string("0x") + hex[c >> 4] + hex[c & 15];
+}
+
+std::string code_point_name(char32_t cp) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
+  return buf;
+}
+
+// Length of a valid UTF-8 sequence at s[0..n), or 0 when invalid.
+std::size_t utf8_sequence(const unsigned char* s, std::size_t n, char32_t& cp) {
+  unsigned char c = s[0];
+  if (c >= 0xC2 && c <= 0xDF) {
+    if (n < 2 || (s[1] & 0xC0) != 0x80) return 0;
+    cp = ((c & 0x1Fu) << 6) | (s[1] & 0x3Fu);
+    return 2;
+  }
+  if (c >= 0xE0 && c <= 0xEF) {
+    if (n < 3 || (s[1] & 0xC0) != 0x80 || (s[2] & 0xC0) != 0x80) return 0;
+    if (c == 0xE0 && s[1] < 0xA0) return 0;
+    if (c == 0xED && s[1] >= 0xA0) return 0;
+    cp = ((c & 0x0Fu) << 12) | ((s[1] & 0x3Fu) << 6) | (s[2] & 0x3Fu);
+    return 3;
+  }
+  if (c >= 0xF0 && c <= 0xF4) {
+    if (n < 4 || (s[1] & 0xC0) != 0x80 || (s[2] & 0xC0) != 0x80 || (s[3] & 0xC0) != 0x80) return 0;
+    if (c == 0xF0 && s[1] < 0x90) return 0;
+    if (c == 0xF4 && s[1] >= 0x90) return 0;
+    cp = ((c & 0x07u) << 18) | ((s[1] & 0x3Fu) << 12) | ((s[2] & 0x3Fu) << 6) | (s[3] & 0x3Fu);
+    return 4;
+  }
+  return 0;
+}
+
+void append_utf8(std::string& out, char32_t cp) {
+  // Also writes surrogate code points (WTF-8) for unpaired \u escapes.
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Eight bytes free of quote, backslash, control characters and non-ASCII.
+inline bool plain_ascii8(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  auto has_zero = [&](std::uint64_t x) { return (x - ones) & ~x & highs; };
+  return !(has_zero(w ^ (ones * '"')) | has_zero(w ^ (ones * '\\')) | ((w - ones * 0x20) & ~w & highs) |
+           (w & highs));
+}
+
+class Parser {
+ public:
+  explicit Parser(std::string_view text) : text_(text), p_(text.data()), end_(text.data() + text.size()) {}
+
+  Result<Document> run() {
+    // A rough guess that avoids most regrowth on large texts.
+    builder_.reserve(text_.size() / 16 + 1, text_.size() / 2 + 16);
+    if (!parse()) return Result<Document>::failure(std::move(error_));
+    return Result<Document>::success(builder_.finish());
+  }
+
+ private:
+  enum Container : std::uint8_t { InArray, InObject };
+
+  std::string_view text_;
+  const char* p_;
+  const char* end_;
+  DocumentBuilder builder_;
+  std::vector<Container> stack_;
+  std::string scratch_;
+  Error error_;
+
+  void skip_ws() {
+    while (p_ < end_ && is_ws(*p_)) ++p_;
+  }
+
+  std::size_t offset(const char* at) const { return static_cast<std::size_t>(at - text_.data()); }
+
+  // What sits at `at`, for messages: a word, a character, or the end.
+  std::string found(const char* at) const {
+    if (at >= end_) return "the end of the text";
+    auto c = static_cast<unsigned char>(*at);
+    auto word_char = [](char ch) {
+      return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' ||
+             ch == '$';
+    };
+    if (word_char(*at) && !is_digit(*at)) {
+      const char* q = at;
+      while (q < end_ && word_char(*q) && q - at < 24) ++q;
+      return "'" + std::string(at, q) + "'";
+    }
+    if (c == '\n' || c == '\r') return "a line break";
+    if (c < 0x20 || c == 0x7F) return "the control character " + code_point_name(c);
+    if (c < 0x80) return c == '\'' ? "\"'\"" : "'" + std::string(1, static_cast<char>(c)) + "'";
+    char32_t cp;
+    std::size_t len = utf8_sequence(reinterpret_cast<const unsigned char*>(at), end_ - at, cp);
+    if (!len) return "the invalid UTF-8 byte " + hex_byte(c);
+    return "'" + std::string(at, len) + "' (" + code_point_name(cp) + ")";
+  }
+
+  bool fail_at(const char* at, std::string what) {
+    locate(text_, offset(at), error_.line, error_.column);
+    error_.message = std::move(what) + " at line " + std::to_string(error_.line) + ", column " +
+                     std::to_string(error_.column);
+    return false;
+  }
+
+  // Hints for the usual slips from JavaScript and other formats.
+  std::string hint(const char* at, bool after_comma) const {
+    if (at >= end_) return "";
+    if (after_comma && (*at == ']' || *at == '}')) return ". Trailing commas are not allowed in JSON";
+    if (*at == '/') return ". Comments are not allowed in JSON";
+    if (*at == '\'') return ". Strings must be in double quotes";
+    return "";
+  }
+
+  bool fail_hint(const char* at, std::string what, bool after_comma = false) {
+    fail_at(at, std::move(what));
+    error_.message += hint(at, after_comma);
+    return false;
+  }
+
+  bool parse() {
+    skip_ws();
+    bool after_comma = false;
+    for (;;) {
+      // ---- a value is expected at p_
+      if (p_ >= end_) return fail_at(p_, "Expected a value but found the end of the text");
+      switch (*p_) {
+        case '{': {
+          builder_.begin_object();
+          ++p_;
+          skip_ws();
+          if (p_ < end_ && *p_ == '}') {
+            ++p_;
+            builder_.end_object();
+            break;
+          }
+          stack_.push_back(InObject);
+          if (!member_name(false)) return false;
+          after_comma = false;
+          continue;
+        }
+        case '[': {
+          builder_.begin_array();
+          ++p_;
+          skip_ws();
+          if (p_ < end_ && *p_ == ']') {
+            ++p_;
+            builder_.end_array();
+            break;
+          }
+          stack_.push_back(InArray);
+          after_comma = false;
+          continue;
+        }
+        case '"': {
+          std::string_view s;
+          if (!string_token(s)) return false;
+          builder_.string(s);
+          break;
+        }
+        case 't':
+          if (!literal("true")) return false;
+          builder_.boolean(true);
+          break;
+        case 'f':
+          if (!literal("false")) return false;
+          builder_.boolean(false);
+          break;
+        case 'n':
+          if (!literal("null")) return false;
+          builder_.null_value();
+          break;
+        case '-': case '0': case '1': case '2': case '3': case '4':
+        case '5': case '6': case '7': case '8': case '9':
+          if (!number_token()) return false;
+          break;
+        default:
+          return fail_hint(p_, "Expected a value but found " + found(p_), after_comma);
+      }
+      // ---- a value is complete: close containers until one takes another value
+      for (;;) {
+        skip_ws();
+        if (stack_.empty()) {
+          if (p_ < end_) return fail_hint(p_, "Expected the end of the text after the JSON value but found " + found(p_));
+          return true;
+        }
+        if (stack_.back() == InArray) {
+          if (p_ < end_ && *p_ == ',') {
+            ++p_;
+            skip_ws();
+            after_comma = true;
+            break;
+          }
+          if (p_ < end_ && *p_ == ']') {
+            ++p_;
+            builder_.end_array();
+            stack_.pop_back();
+            continue;
+          }
+          return fail_hint(p_, "Expected ',' or ']' after an array element but found " + found(p_));
+        }
+        if (p_ < end_ && *p_ == ',') {
+          ++p_;
+          skip_ws();
+          if (!member_name(true)) return false;
+          after_comma = false;
+          break;
+        }
+        if (p_ < end_ && *p_ == '}') {
+          ++p_;
+          builder_.end_object();
+          stack_.pop_back();
+          continue;
+        }
+        return fail_hint(p_, "Expected ',' or '}' after an object member but found " + found(p_));
+      }
+    }
+  }
+
+  // At p_ (white space skipped): "name" ws ':' ws; leaves p_ at the value.
+  bool member_name(bool after_comma) {
+    if (p_ >= end_ || *p_ != '"') {
+      if (!after_comma && p_ < end_ && *p_ == '}')
+        return fail_at(p_, "Expected a member name in double quotes but found '}'");
+      return fail_hint(p_,
+                       std::string(after_comma ? "Expected a member name in double quotes"
+                                               : "Expected a member name in double quotes or '}'") +
+                           " but found " + found(p_),
+                       after_comma);
+    }
+    std::string_view name;
+    if (!string_token(name)) return false;
+    builder_.key(name);
+    skip_ws();
+    if (p_ >= end_ || *p_ != ':') return fail_hint(p_, "Expected ':' after the member name but found " + found(p_));
+    ++p_;
+    skip_ws();
+    return true;
+  }
+
+  bool literal(std::string_view word) {
+    if (static_cast<std::size_t>(end_ - p_) >= word.size() && std::memcmp(p_, word.data(), word.size()) == 0) {
+      p_ += word.size();
+      return true;
+    }
+    return fail_at(p_, "Expected a value but found " + found(p_));
+  }
+
+  // At the opening quote. The content is a view of the text when it has no
+  // escapes, else of scratch_.
+  bool string_token(std::string_view& out) {
+    const char* open = p_;
+    const char* start = ++p_;
+    bool copied = false;
+    for (;;) {
+      while (end_ - p_ >= 8 && plain_ascii8(p_)) p_ += 8;
+      if (p_ >= end_) return fail_at(p_, "Expected '\"' to end the string that starts at " + position(open) +
+                                             " but found the end of the text");
+      auto c = static_cast<unsigned char>(*p_);
+      if (c == '"') {
+        if (copied) {
+          scratch_.append(start, p_);
+          out = scratch_;
+        } else {
+          out = std::string_view(start, p_ - start);
+        }
+        ++p_;
+        return true;
+      }
+      if (c == '\\') {
+        if (!copied) {
+          scratch_.clear();
+          copied = true;
+        }
+        scratch_.append(start, p_);
+        if (!escape()) return false;
+        start = p_;
+        continue;
+      }
+      if (c < 0x20) {
+        if (c == '\n' || c == '\r')
+          return fail_at(p_, "Found a line break inside a string (write it as \\n)");
+        return fail_at(p_, "Found the control character " + code_point_name(c) +
+                               " inside a string (control characters must be escaped)");
+      }
+      if (c >= 0x80) {
+        char32_t cp;
+        std::size_t len = utf8_sequence(reinterpret_cast<const unsigned char*>(p_), end_ - p_, cp);
+        if (!len) return fail_at(p_, "Found the invalid UTF-8 byte " + hex_byte(c) + " inside a string");
+        p_ += len;
+        continue;
+      }
+      ++p_;
+    }
+  }
+
+  std::string position(const char* at) const {
+    std::uint32_t line, column;
+    locate(text_, offset(at), line, column);
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+  }
+
+  // Reads four hex digits after "\u" at p_ (p_ at the backslash).
+  bool u_escape_at(const char* at, unsigned& code) const {
+    if (end_ - at < 6 || at[0] != '\\' || at[1] != 'u') return false;
+    code = 0;
+    for (int k = 2; k < 6; ++k) {
+      int h = hex_value(at[k]);
+      if (h < 0) return false;
+      code = code * 16 + static_cast<unsigned>(h);
+    }
+    return true;
+  }
+
+  bool escape() {
+    const char* at = p_;
+    if (end_ - p_ < 2)
+      return fail_at(p_ + 1, "Expected an escape character after '\\' but found the end of the text");
+    char e = p_[1];
+    switch (e) {
+      case '"': scratch_ += '"'; break;
+      case '\\': scratch_ += '\\'; break;
+      case '/': scratch_ += '/'; break;
+      case 'b': scratch_ += '\b'; break;
+      case 'f': scratch_ += '\f'; break;
+      case 'n': scratch_ += '\n'; break;
+      case 'r': scratch_ += '\r'; break;
+      case 't': scratch_ += '\t'; break;
+      case 'u': {
+        unsigned code;
+        if (!u_escape_at(at, code)) {
+          const char* q = at + 2;
+          while (q < end_ && q < at + 6 && hex_value(*q) >= 0) ++q;
+          return fail_at(q, "Expected four hexadecimal digits after '\\u' but found " + found(q));
+        }
+        p_ += 6;
+        unsigned low;
+        if (code >= 0xD800 && code <= 0xDBFF && u_escape_at(p_, low) && low >= 0xDC00 && low <= 0xDFFF) {
+          append_utf8(scratch_, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
+          p_ += 6;
+        } else {
+          append_utf8(scratch_, code);  // an unpaired surrogate stays, as WTF-8
+        }
+        return true;
+      }
+      default:
+        return fail_at(at, "Found the invalid escape '\\" + (static_cast<unsigned char>(e) < 0x80 && e >= 0x20
+                                                                 ? std::string(1, e)
+                                                                 : std::string("?")) +
+                               "' inside a string");
+    }
+    p_ += 2;
+    return true;
+  }
+
+  bool number_token() {
+    const char* start = p_;
+    bool negative = false;
+    if (*p_ == '-') {
+      negative = true;
+      ++p_;
+      if (p_ >= end_ || !is_digit(*p_)) return fail_at(p_, "Expected a digit after '-' but found " + found(p_));
+    }
+    std::uint64_t mantissa = 0;
+    int digits = 0;  // digits accumulated in mantissa, leading zeros included
+    int frac = 0;
+    if (*p_ == '0') {
+      ++p_;
+      if (p_ < end_ && is_digit(*p_))
+        return fail_at(start, "Found a number with a leading zero ('" + std::string(start, p_ + 1) +
+                                  "'); numbers may not start with 0");
+      digits = 1;
+    } else {
+      while (p_ < end_ && is_digit(*p_)) {
+        if (digits < 19) mantissa = mantissa * 10 + static_cast<unsigned>(*p_ - '0');
+        ++digits;
+        ++p_;
+      }
+    }
+    if (p_ < end_ && *p_ == '.') {
+      ++p_;
+      if (p_ >= end_ || !is_digit(*p_))
+        return fail_at(p_, "Expected a digit after the decimal point but found " + found(p_));
+      while (p_ < end_ && is_digit(*p_)) {
+        if (digits < 19) mantissa = mantissa * 10 + static_cast<unsigned>(*p_ - '0');
+        ++digits;
+        ++frac;
+        ++p_;
+      }
+    }
+    bool has_exp = false;
+    if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+      has_exp = true;
+      ++p_;
+      if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      if (p_ >= end_ || !is_digit(*p_))
+        return fail_at(p_, "Expected a digit in the exponent but found " + found(p_));
+      while (p_ < end_ && is_digit(*p_)) ++p_;
+    }
+    // Up to 15 digits without an exponent: exact by one multiplication or
+    // division of exact doubles, and the double keeps the value's text.
+    if (!has_exp && digits <= 15) {
+      double value = static_cast<double>(mantissa);
+      if (frac) value /= kPow10[frac];
+      builder_.number(negative ? -value : value);
+      return true;
+    }
+    std::string_view source(start, p_ - start);
+    builder_.number(json_number_value(source), source);
+    return true;
+  }
+};
+
+}  // namespace
+
+Result<Document> parse_json(std::string_view text) { return Parser(text).run(); }
+
+}  // namespace quillon
