@@ -89,7 +89,7 @@ std::string base_name(const std::string& path) {
 }
 
 int run_import(const std::vector<std::string>& args) {
-  auto parsed = parse_args(args, {"--name", "--mime"});
+  auto parsed = parse_args(args, {"name", "mime"});
   if (!parsed || parsed->positionals.size() > 1) {
     write_error("Usage: quillon-cli import [--name FILE_NAME] [--mime TYPE] [FILE]");
     return 2;
@@ -101,8 +101,8 @@ int run_import(const std::vector<std::string>& args) {
     return 1;
   }
   const std::string text = decode_file_text(input.value());
-  const std::string name = parsed->option("--name").value_or(path == "-" ? std::string() : base_name(path));
-  const std::string mime = parsed->option("--mime").value_or("");
+  const std::string name = parsed->option("name").value_or(path == "-" ? std::string() : base_name(path));
+  const std::string mime = parsed->option("mime").value_or("");
   auto result = convert_import({text, name, mime});
   if (!result.ok()) {
     write_error(result.error().message.empty() ? "Invalid YAML" : result.error().message);
@@ -113,8 +113,8 @@ int run_import(const std::vector<std::string>& args) {
 }
 
 int run_export(const std::vector<std::string>& args) {
-  auto parsed = parse_args(args, {"--format", "--table"});
-  const auto format_id = parsed ? parsed->option("--format") : std::nullopt;
+  auto parsed = parse_args(args, {"format", "table"});
+  const auto format_id = parsed ? parsed->option("format") : std::nullopt;
   const auto format = format_id ? export_format_from_id(*format_id) : std::nullopt;
   if (!parsed || parsed->positionals.size() > 1 || !format) {
     write_error("Usage: quillon-cli export --format json|xml|csv|yaml|sql|toml|toon [--table NAME] [FILE]");
@@ -126,7 +126,7 @@ int run_export(const std::vector<std::string>& args) {
     return 1;
   }
   const std::string text = decode_file_text(input.value());
-  const auto table = parsed->option("--table");
+  const auto table = parsed->option("table");
   auto written = write_export(*format, text, table ? std::string_view(*table) : kDefaultSqlTable);
   if (!written.ok()) {
     write_error(written.error().message.empty() ? "Unable to export" : written.error().message);
