@@ -18,6 +18,7 @@ struct Command {
 };
 
 void register_core_commands(std::vector<Command>& commands);  // calls
+void register_types_commands(std::vector<Command>& commands);  // types
 void register_convert_commands(std::vector<Command>& commands);  // import, export
 
 }  // namespace quillon::cli

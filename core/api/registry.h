@@ -9,6 +9,7 @@
 namespace quillon {
 
 void register_table_calls(std::vector<CallEntry>& table);  // list_calls
+void register_types_calls(std::vector<CallEntry>& table);  // generate_types
 void register_convert_calls(std::vector<CallEntry>& table);  // import_text, export_document, export_formats
 
 }  // namespace quillon
