@@ -18,6 +18,8 @@ struct Command {
 };
 
 void register_core_commands(std::vector<Command>& commands);  // calls
+void register_diff_commands(std::vector<Command>& commands);    // diff
+void register_schema_commands(std::vector<Command>& commands);  // schema
 void register_types_commands(std::vector<Command>& commands);  // types
 void register_convert_commands(std::vector<Command>& commands);  // import, export
 

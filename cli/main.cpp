@@ -15,6 +15,8 @@ namespace {
 std::vector<Command> all_commands() {
   std::vector<Command> commands;
   quillon::cli::register_core_commands(commands);
+  quillon::cli::register_diff_commands(commands);
+  quillon::cli::register_schema_commands(commands);
   quillon::cli::register_types_commands(commands);
   quillon::cli::register_convert_commands(commands);
   std::sort(commands.begin(), commands.end(),

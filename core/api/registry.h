@@ -9,6 +9,8 @@
 namespace quillon {
 
 void register_table_calls(std::vector<CallEntry>& table);  // list_calls
+void register_diff_calls(std::vector<CallEntry>& table);    // diff_json, diff_format_side
+void register_schema_calls(std::vector<CallEntry>& table);  // validate_schema, generate_schema, schema_library, generate_mock_data, schema_format
 void register_types_calls(std::vector<CallEntry>& table);  // generate_types
 void register_convert_calls(std::vector<CallEntry>& table);  // import_text, export_document, export_formats
 

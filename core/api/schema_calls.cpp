@@ -1,0 +1,134 @@
+// The schema screen's calls: validation, generation, the library and mock
+// rows. Texts travel as arguments; the data text may come as the body instead,
+// for large documents. Messages the screen shows as toasts come back as
+// "message" (on success) or as the call's error.
+#include <chrono>
+#include <cmath>
+#include <string>
+
+#include "core/api/registry.h"
+#include "core/document/write.h"
+#include "core/tools/schema/generate.h"
+#include "core/tools/schema/library.h"
+#include "core/tools/schema/mock.h"
+#include "core/tools/schema/schema_text.h"
+#include "core/tools/schema/validate.h"
+
+namespace quillon {
+
+namespace {
+
+std::string_view data_text(const CallInput& in) { return arg_string(in, "data").value_or(in.body); }
+
+// Answer: null while a text is blank, else {"valid","errors":[{"path","message"}]}.
+CallOutput validate_schema_call(const CallInput& in) {
+  auto result = validate_texts(data_text(in), arg_string(in, "schema").value_or(""));
+  if (!result) return CallOutput::result("null");
+  std::string out = "{\"valid\":";
+  out += result->valid ? "true" : "false";
+  out += ",\"errors\":[";
+  for (std::size_t i = 0; i < result->errors.size(); ++i) {
+    if (i) out += ',';
+    out += "{\"path\":";
+    append_json_string(out, result->errors[i].path);
+    out += ",\"message\":";
+    append_json_string(out, result->errors[i].message);
+    out += '}';
+  }
+  out += "]}";
+  return CallOutput::result(std::move(out));
+}
+
+CallOutput generate_schema_call(const CallInput& in) {
+  auto schema = generate_schema_text(data_text(in));
+  if (!schema.ok()) return CallOutput::failure(schema.error().message);
+  std::string out = "{\"schema\":";
+  append_json_string(out, schema.value());
+  out += ",\"message\":";
+  append_json_string(out, kSchemaGeneratedMessage);
+  out += '}';
+  return CallOutput::result(std::move(out));
+}
+
+CallOutput schema_library_call(const CallInput&) {
+  std::string out = "{\"categories\":[";
+  bool first = true;
+  for (std::string_view category : schema_library_categories()) {
+    if (!first) out += ',';
+    first = false;
+    append_json_string(out, category);
+  }
+  out += "],\"schemas\":[";
+  first = true;
+  for (const LibrarySchema& entry : schema_library()) {
+    if (!first) out += ',';
+    first = false;
+    out += "{\"name\":";
+    append_json_string(out, entry.name);
+    out += ",\"description\":";
+    append_json_string(out, entry.description);
+    out += ",\"category\":";
+    append_json_string(out, entry.category);
+    out += ",\"schema\":";
+    append_json_string(out, library_schema_text(entry));
+    out += ",\"message\":";
+    append_json_string(out, library_loaded_message(entry));
+    out += '}';
+  }
+  out += "]}";
+  return CallOutput::result(std::move(out));
+}
+
+// Arguments: "schema" (text), "profile", "count", "seed", and optionally "now"
+// (milliseconds since 1970) so that date-time strings can be reproduced.
+CallOutput generate_mock_data_call(const CallInput& in) {
+  MockSettings settings;
+  settings.profile = arg_string(in, "profile").value_or("");
+  settings.count = arg_number(in, "count").value_or(10);
+  settings.seed = arg_number(in, "seed").value_or(42);
+  if (auto now = arg_number(in, "now"); now && std::isfinite(*now) && std::fabs(*now) < 8.64e15) {
+    settings.now_ms = static_cast<std::int64_t>(*now);
+  } else {
+    settings.now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+  }
+  auto rows = generate_mock_text(arg_string(in, "schema").value_or(""), settings);
+  if (!rows.ok()) return CallOutput::failure(rows.error().message);
+  std::string out = "{\"rows\":";
+  append_json_string(out, rows.value());
+  out += ",\"message\":";
+  append_json_string(out, kMockGeneratedMessage);
+  out += '}';
+  return CallOutput::result(std::move(out));
+}
+
+// "pane": "data" or "schema" (a schema may not be null).
+CallOutput schema_format_call(const CallInput& in) {
+  SchemaPane pane = arg_string(in, "pane").value_or("data") == "schema" ? SchemaPane::Schema : SchemaPane::Data;
+  auto text = arg_string(in, "text");
+  auto formatted = format_schema_pane(text ? *text : in.body, pane);
+  if (!formatted.ok())
+    return CallOutput::failure(pane == SchemaPane::Schema ? "Invalid Schema" : "Invalid JSON");
+  std::string out = "{\"text\":";
+  append_json_string(out, formatted.value());
+  out += '}';
+  return CallOutput::result(std::move(out));
+}
+
+}  // namespace
+
+void register_schema_calls(std::vector<CallEntry>& table) {
+  table.push_back({"validate_schema", "Validates \"data\" (or the body) against the \"schema\" text", Lane::Pool,
+                   validate_schema_call});
+  table.push_back({"generate_schema", "A schema derived from \"data\" (or the body), as indented JSON", Lane::Pool,
+                   generate_schema_call});
+  table.push_back({"schema_library", "The ready-made schemas by category", Lane::Pool, schema_library_call});
+  table.push_back({"generate_mock_data",
+                   "Seeded mock rows from the \"schema\" text (\"profile\", \"count\", \"seed\", optional \"now\")",
+                   Lane::Pool, generate_mock_data_call});
+  table.push_back({"schema_format", "A schema screen \"text\" as indented JSON (\"pane\": data or schema)",
+                   Lane::Pool, schema_format_call});
+}
+
+}  // namespace quillon
