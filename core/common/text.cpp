@@ -72,6 +72,12 @@ std::string_view utf16_prefix(std::string_view text, std::size_t units) {
 
 bool is_blank(std::string_view text) { return trim(text).empty(); }
 
+std::size_t white_space_at(std::string_view text, std::size_t pos) {
+  if (pos >= text.size()) return 0;
+  std::size_t next = pos;
+  return is_space(decode(text, next)) ? next - pos : 0;
+}
+
 std::string_view trim(std::string_view text) {
   std::size_t begin = 0;
   while (begin < text.size()) {

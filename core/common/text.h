@@ -20,6 +20,9 @@ std::string_view utf16_prefix(std::string_view text, std::size_t units);
 // White space in the program's wide sense: tab, LF, VT, FF, CR, space, U+00A0,
 // U+FEFF, the Unicode space separators (Zs), U+2028 and U+2029.
 bool is_blank(std::string_view text);
+// Byte length of the white-space character at text[pos], or 0 when the
+// character there is not white space (or pos is at the end).
+std::size_t white_space_at(std::string_view text, std::size_t pos);
 std::string_view trim(std::string_view text);
 
 // True when the bytes are valid UTF-8 (surrogate code points refused).

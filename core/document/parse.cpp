@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/common/text.h"
 #include "core/document/number.h"
 
 namespace quillon {
@@ -113,11 +114,14 @@ inline bool plain_ascii8(const char* p) {
 
 class Parser {
  public:
-  explicit Parser(std::string_view text) : text_(text), p_(text.data()), end_(text.data() + text.size()) {}
+  // Parses part of `whole`; positions in messages count from the start of `whole`.
+  Parser(std::string_view whole, std::string_view part)
+      : text_(whole), p_(part.data()), end_(part.data() + part.size()) {}
 
   Result<Document> run() {
     // A rough guess that avoids most regrowth on large texts.
-    builder_.reserve(text_.size() / 16 + 1, text_.size() / 2 + 16);
+    std::size_t size = static_cast<std::size_t>(end_ - p_);
+    builder_.reserve(size / 16 + 1, size / 2 + 16);
     if (!parse()) return Result<Document>::failure(std::move(error_));
     return Result<Document>::success(builder_.finish());
   }
@@ -478,6 +482,12 @@ class Parser {
 
 }  // namespace
 
-Result<Document> parse_json(std::string_view text) { return Parser(text).run(); }
+Result<Document> parse_json(std::string_view text) { return Parser(text, text).run(); }
+
+Result<Document> parse_json_trimmed(std::string_view text) {
+  std::string_view part = trim(text);
+  if (part.empty()) return parse_json("{}");
+  return Parser(text, part).run();
+}
 
 }  // namespace quillon

@@ -12,4 +12,9 @@ namespace quillon {
 
 Result<Document> parse_json(std::string_view text);
 
+// The text without its surrounding white space (the program's wide white
+// space, byte-order mark included); blank text reads as {}. Error positions
+// count in the whole text, so they match what the user sees in the editor.
+Result<Document> parse_json_trimmed(std::string_view text);
+
 }  // namespace quillon

@@ -1,0 +1,85 @@
+// format, minify, stringify, unstringify, validate: the workspace's text
+// actions and validation check on FILE or standard input. A failure prints the
+// message the window would show and exits 1; wrong usage exits 2.
+#include <string>
+
+#include "cli/command.h"
+#include "cli/io.h"
+#include "core/document/limits.h"
+#include "core/document/markup.h"
+#include "core/edit/text_actions.h"
+
+namespace quillon::cli {
+
+namespace {
+
+// Reads the one optional FILE argument; nullopt after printing the reason.
+std::optional<std::string> input_for(const char* usage, const std::vector<std::string>& args, int& status) {
+  auto parsed = parse_args(args, {});
+  if (!parsed || parsed->positionals.size() > 1) {
+    write_error(std::string("Usage: quillon-cli ") + usage);
+    status = 2;
+    return std::nullopt;
+  }
+  auto text = read_input(parsed->positionals.empty() ? "-" : parsed->positionals[0]);
+  if (!text.ok()) {
+    write_error(text.error().message);
+    status = 1;
+    return std::nullopt;
+  }
+  return std::move(text).value();
+}
+
+int run_action(const char* usage, TextActionResult (*action)(std::string_view), const std::vector<std::string>& args) {
+  int status = 0;
+  auto text = input_for(usage, args, status);
+  if (!text) return status;
+  TextActionResult result = action(*text);
+  if (!result.text) {
+    write_error(result.message);
+    return 1;
+  }
+  write_output(*result.text);
+  return 0;
+}
+
+int run_format(const std::vector<std::string>& args) { return run_action("format [FILE]", beautify_text, args); }
+int run_minify(const std::vector<std::string>& args) { return run_action("minify [FILE]", minify_text, args); }
+int run_stringify(const std::vector<std::string>& args) {
+  return run_action("stringify [FILE]", stringify_text, args);
+}
+int run_unstringify(const std::vector<std::string>& args) {
+  return run_action("unstringify [FILE]", unstringify_text, args);
+}
+
+// Silent when the text keeps every limit; the markup notice, which never
+// fails the check, goes to standard error.
+int run_validate(const std::vector<std::string>& args) {
+  int status = 0;
+  auto text = input_for("validate [FILE]", args, status);
+  if (!text) return status;
+  if (text->size() > kValidationSizeCeiling) {
+    write_error("JSON exceeds the 50 MB limit and was not checked.");
+    return 1;
+  }
+  Validation v = validate_json_text(*text);
+  if (!v.ok) {
+    write_error(v.reason);
+    return 1;
+  }
+  if (scan_for_markup(v.document))
+    write_error("JSON contains strings that resemble HTML or scripts. The viewer escapes output; only share data you trust.");
+  return 0;
+}
+
+}  // namespace
+
+void register_document_commands(std::vector<Command>& commands) {
+  commands.push_back({"format", "format [FILE]", "Beautify: indented JSON (strings holding JSON unwrapped)", run_format});
+  commands.push_back({"minify", "minify [FILE]", "Minify: compact JSON (invalid JSON: white space collapsed)", run_minify});
+  commands.push_back({"stringify", "stringify [FILE]", "Stringify: the compact JSON as a JSON string literal", run_stringify});
+  commands.push_back({"unstringify", "unstringify [FILE]", "Parse: the content of a JSON string", run_unstringify});
+  commands.push_back({"validate", "validate [FILE]", "Check the document limits and warn about markup", run_validate});
+}
+
+}  // namespace quillon::cli

@@ -1,0 +1,171 @@
+// Calls of the document core: the parse lane and the text checks and actions.
+//
+// parse_document (parse lane) — body: the text. Args: {"trim": bool} (optional;
+//   true for the workspace's parse flows: surrounding white space removed,
+//   blank text read as {}).
+//   Success: {"id": n, "durationMs": n, "summary": {"kind": "object"|"array"|
+//     "string"|"number"|"boolean"|"null", "size": members or elements of the
+//     root, "nodes": values in the document, "bytes": the text's UTF-8
+//     length}}; the Document and its text stay in the
+//     store under `id` until release_document.
+//   Failure: {"error": the parser's message, "line": n, "column": n,
+//     "durationMs": n} — an ordinary answer, not a failed call.
+//   durationMs: the parse alone, wall clock, rounded to whole milliseconds.
+// release_document — args {"id": n} → {"released": true}.
+// validate_json_text — body: the text, or args {"id": n} for a stored
+//   document (one parse per text version). → {"ok": true, "markup": bool} or
+//   {"ok": false, "reason": text}; a text above the 50 MB ceiling is not
+//   checked: {"ok": false, "tooLarge": true, "reason": text}.
+// beautify_text, minify_text, stringify_text, unstringify_text — body: the text.
+//   → {"changed": bool, "notice": "none"|"success"|"info"|"warning"|"error",
+//   "message": text, "offerFix": bool}; when changed, the new text is the bulk
+//   body of the answer (no body means the new text is empty).
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "core/api/document_store.h"
+#include "core/api/registry.h"
+#include "core/document/limits.h"
+#include "core/document/markup.h"
+#include "core/document/parse.h"
+#include "core/document/write.h"
+#include "core/edit/text_actions.h"
+
+namespace quillon {
+
+namespace {
+
+const char* kind_name(Kind kind) {
+  switch (kind) {
+    case Kind::Null: return "null";
+    case Kind::False:
+    case Kind::True: return "boolean";
+    case Kind::Number: return "number";
+    case Kind::String: return "string";
+    case Kind::Array: return "array";
+    case Kind::Object: return "object";
+  }
+  return "null";
+}
+
+std::string summary_json(const Document& doc, std::size_t bytes) {
+  std::string out = "{\"kind\":\"";
+  out += kind_name(doc.kind(doc.root()));
+  out += "\",\"size\":" + std::to_string(doc.size(doc.root()));
+  out += ",\"nodes\":" + std::to_string(doc.node_count());
+  out += ",\"bytes\":" + std::to_string(bytes) + "}";
+  return out;
+}
+
+CallOutput parse_document(const CallInput& in) {
+  const bool trim = arg_bool(in, "trim").value_or(false);
+  auto text = std::make_shared<const std::string>(in.body);
+  auto start = std::chrono::steady_clock::now();
+  auto parsed = trim ? parse_json_trimmed(*text) : parse_json(*text);
+  auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  std::string duration = std::to_string(static_cast<long long>(std::llround(elapsed)));
+  if (!parsed.ok()) {
+    std::string out = "{\"error\":";
+    append_json_string(out, parsed.error().message);
+    out += ",\"line\":" + std::to_string(parsed.error().line);
+    out += ",\"column\":" + std::to_string(parsed.error().column);
+    out += ",\"durationMs\":" + duration + "}";
+    return CallOutput::result(std::move(out));
+  }
+  auto doc = std::make_shared<const Document>(std::move(parsed).value());
+  std::string summary = summary_json(*doc, text->size());
+  DocumentStore::Id id = in.documents.add(StoredDocument{doc, text});
+  return CallOutput::result("{\"id\":" + std::to_string(id) + ",\"durationMs\":" + duration +
+                            ",\"summary\":" + summary + "}");
+}
+
+std::optional<DocumentStore::Id> arg_id(const CallInput& in) {
+  auto id = arg_number(in, "id");
+  if (!id || *id < 1 || *id != std::floor(*id)) return std::nullopt;
+  return static_cast<DocumentStore::Id>(*id);
+}
+
+CallOutput release_document(const CallInput& in) {
+  auto id = arg_id(in);
+  if (!id) return CallOutput::failure("release_document needs a document id");
+  in.documents.release(*id);
+  return CallOutput::result("{\"released\":true}");
+}
+
+std::string validation_failure(std::string_view reason, bool too_large = false) {
+  std::string out = "{\"ok\":false,";
+  if (too_large) out += "\"tooLarge\":true,";
+  out += "\"reason\":";
+  append_json_string(out, reason);
+  return out + "}";
+}
+
+CallOutput validate_text_call(const CallInput& in) {
+  if (in.args.find(in.args.root(), "id")) {
+    auto id = arg_id(in);
+    StoredDocument stored = id ? in.documents.get(*id) : StoredDocument{};
+    if (!stored.document) return CallOutput::failure("Unknown document id");
+    if (stored.text && stored.text->size() > kValidationSizeCeiling)
+      return CallOutput::result(validation_failure("JSON exceeds the 50 MB limit and was not checked.", true));
+    if (auto reason = document_limit_reason(*stored.document)) return CallOutput::result(validation_failure(*reason));
+    return CallOutput::result(std::string("{\"ok\":true,\"markup\":") +
+                              (scan_for_markup(*stored.document) ? "true" : "false") + "}");
+  }
+  if (in.body.size() > kValidationSizeCeiling)
+    return CallOutput::result(validation_failure("JSON exceeds the 50 MB limit and was not checked.", true));
+  Validation v = validate_json_text(in.body);
+  if (!v.ok) return CallOutput::result(validation_failure(v.reason));
+  return CallOutput::result(std::string("{\"ok\":true,\"markup\":") + (scan_for_markup(v.document) ? "true" : "false") +
+                            "}");
+}
+
+const char* notice_name(NoticeKind kind) {
+  switch (kind) {
+    case NoticeKind::None: return "none";
+    case NoticeKind::Success: return "success";
+    case NoticeKind::Info: return "info";
+    case NoticeKind::Warning: return "warning";
+    case NoticeKind::Error: return "error";
+  }
+  return "none";
+}
+
+CallHandler text_action(TextActionResult (*action)(std::string_view)) {
+  return [action](const CallInput& in) {
+    TextActionResult r = action(in.body);
+    std::string out = "{\"changed\":";
+    out += r.text ? "true" : "false";
+    out += ",\"notice\":\"";
+    out += notice_name(r.notice);
+    out += "\",\"message\":";
+    append_json_string(out, r.message);
+    out += ",\"offerFix\":";
+    out += r.offer_fix ? "true" : "false";
+    out += '}';
+    CallOutput output = CallOutput::result(std::move(out));
+    if (r.text) output.body = std::move(*r.text);
+    return output;
+  };
+}
+
+}  // namespace
+
+void register_document_calls(std::vector<CallEntry>& table) {
+  table.push_back({"parse_document", "Parses the body as JSON and keeps the Document; answers its id and summary",
+                   Lane::Parse, parse_document});
+  table.push_back({"release_document", "Releases a parsed document", Lane::Pool, release_document});
+  table.push_back({"validate_json_text", "Applies the document limits and the markup check to the body",
+                   Lane::Pool, validate_text_call});
+  table.push_back({"beautify_text", "Beautify: indented JSON, strings holding JSON unwrapped", Lane::Pool,
+                   text_action(beautify_text)});
+  table.push_back({"minify_text", "Minify: compact JSON, or white space collapsed outside strings", Lane::Pool,
+                   text_action(minify_text)});
+  table.push_back({"stringify_text", "Stringify: the JSON string literal of the compact JSON", Lane::Pool,
+                   text_action(stringify_text)});
+  table.push_back({"unstringify_text", "Parse: the content of a JSON string", Lane::Pool,
+                   text_action(unstringify_text)});
+}
+
+}  // namespace quillon
