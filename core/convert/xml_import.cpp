@@ -119,7 +119,9 @@ void on_start(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlC
               const xmlChar** namespaces, int attribute_count, int, const xmlChar** attributes) {
   auto ctxt = static_cast<xmlParserCtxtPtr>(ctx);
   XmlTree& tree = tree_of(ctx);
-  if (!tree.spend(ctxt, 32 + std::strlen(reinterpret_cast<const char*>(local)))) return;
+  // Counted like the text: what an element costs is bounded by its tag's length
+  // unless entities multiply it.
+  if (!tree.spend(ctxt, 1 + std::strlen(reinterpret_cast<const char*>(local)))) return;
 
   // Every attribute as ("@" + qualified name, value); namespace declarations first.
   std::vector<std::pair<std::string, std::string>> found;

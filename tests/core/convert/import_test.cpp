@@ -106,6 +106,15 @@ TEST(XmlImport, EntityExpansionBombGivesRawObjectPromptly) {
   EXPECT_EQ(q.key(q.root(), 0), "_raw");
 }
 
+TEST(XmlImport, ManySmallElementsStayWithinTheExpansionBound) {
+  std::string many = "<r>";
+  for (int i = 0; i < 200000; ++i) many += "<a/>";
+  many += "</r>";
+  Document doc = import_xml(many);
+  ASSERT_EQ(doc.key(doc.root(), 0), "r");
+  EXPECT_EQ(doc.size(doc.child(doc.child(doc.root(), 0), 0)), 200000u);
+}
+
 TEST(XmlImport, DeepNestingDoesNotCrash) {
   std::string deep;
   for (int i = 0; i < 100000; ++i) deep += "<a>";
