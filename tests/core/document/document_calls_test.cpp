@@ -1,0 +1,97 @@
+// The document calls as the host and the CLI reach them, through the call table.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/api/call_table.h"
+#include "core/api/document_store.h"
+#include "core/document/parse.h"
+#include "core/document/write.h"
+
+namespace quillon {
+namespace {
+
+// The answer's JSON with durationMs blanked, so answers compare as text.
+std::string stable(const std::string& json) {
+  auto doc = parse_json(json);
+  EXPECT_TRUE(doc.ok()) << json;
+  std::string out = write_json(doc.value(), 0, Layout::Compact);
+  auto at = out.find("\"durationMs\":");
+  if (at != std::string::npos) {
+    auto end = out.find_first_of(",}", at);
+    out.replace(at, end - at, "\"durationMs\":_");
+  }
+  return out;
+}
+
+TEST(DocumentCalls, ParseDocumentStoresTheDocumentUntilReleased) {
+  DocumentStore store;
+  CallOutput out = call("parse_document", "", R"({"b":[1,2],"a":null})", store);
+  ASSERT_TRUE(out.ok) << out.error;
+  EXPECT_EQ(stable(out.json),
+            R"({"id":1,"durationMs":_,"summary":{"kind":"object","size":2,"nodes":5,"bytes":20}})");
+  StoredDocument stored = store.get(1);
+  ASSERT_TRUE(stored.document);
+  EXPECT_EQ(*stored.text, R"({"b":[1,2],"a":null})");
+  EXPECT_EQ(write_json(*stored.document, 0, Layout::Compact), R"({"b":[1,2],"a":null})");
+
+  ASSERT_TRUE(call("release_document", R"({"id":1})", "", store).ok);
+  EXPECT_FALSE(store.get(1).document);
+  EXPECT_FALSE(call("release_document", "{}", "", store).ok);
+}
+
+TEST(DocumentCalls, ParseFailureIsAnAnswerWithTheMessage) {
+  DocumentStore store;
+  CallOutput out = call("parse_document", "", "[1,\n2,]", store);
+  ASSERT_TRUE(out.ok);
+  EXPECT_EQ(stable(out.json),
+            R"({"error":"Expected a value but found ']' at line 2, column 3. Trailing commas are not allowed in JSON","line":2,"column":3,"durationMs":_})");
+  EXPECT_FALSE(store.get(1).document);
+}
+
+TEST(DocumentCalls, ParseWithTrimTakesBlankAsEmptyObjectAndCountsPositionsInTheWholeText) {
+  DocumentStore store;
+  CallOutput blank = call("parse_document", R"({"trim":true})", " \n\xC2\xA0", store);
+  EXPECT_EQ(stable(blank.json), R"({"id":1,"durationMs":_,"summary":{"kind":"object","size":0,"nodes":1,"bytes":4}})");
+  CallOutput bom = call("parse_document", R"({"trim":true})", "\xEF\xBB\xBF[true]", store);
+  EXPECT_NE(bom.json.find("\"kind\":\"array\""), std::string::npos);
+  CallOutput bad = call("parse_document", R"({"trim":true})", "\n\n  [x]", store);
+  EXPECT_NE(bad.json.find("found 'x' at line 3, column 4"), std::string::npos) << bad.json;
+  // Without trim the byte-order mark is not JSON.
+  CallOutput strict = call("parse_document", "", "\xEF\xBB\xBF[true]", store);
+  EXPECT_NE(strict.json.find("\"error\""), std::string::npos);
+}
+
+TEST(DocumentCalls, ValidateJsonText) {
+  DocumentStore store;
+  EXPECT_EQ(call("validate_json_text", "", R"({"a":"x"})", store).json, R"({"ok":true,"markup":false})");
+  EXPECT_EQ(call("validate_json_text", "", R"({"a":"<script>"})", store).json, R"({"ok":true,"markup":true})");
+  EXPECT_EQ(call("validate_json_text", "", R"({"constructor":1})", store).json,
+            R"({"ok":false,"reason":"Disallowed property name \"constructor\" Please check your JSON and try again. Or use the JSON Fixer to fix your JSON."})");
+  // A stored document is checked without parsing again.
+  call("parse_document", "", R"([[{"prototype":0}]])", store);
+  std::string by_id = call("validate_json_text", R"({"id":1})", "", store).json;
+  EXPECT_NE(by_id.find("Disallowed property name \\\"prototype\\\""), std::string::npos) << by_id;
+  EXPECT_FALSE(call("validate_json_text", R"({"id":7})", "", store).ok);
+}
+
+TEST(DocumentCalls, TextActionsAnswerNoticeAndBulkText) {
+  DocumentStore store;
+  CallOutput beautify = call("beautify_text", "", R"({"a":[1]})", store);
+  EXPECT_EQ(beautify.json, R"({"changed":true,"notice":"success","message":"JSON formatted successfully!","offerFix":false})");
+  EXPECT_EQ(beautify.body, "{\n  \"a\": [\n    1\n  ]\n}");
+  CallOutput bad = call("stringify_text", "", "{", store);
+  EXPECT_EQ(bad.json,
+            R"({"changed":false,"notice":"error","message":"Invalid JSON: Expected a member name in double quotes or '}' but found the end of the text at line 1, column 2","offerFix":true})");
+  EXPECT_EQ(bad.body, "");
+  CallOutput minify = call("minify_text", "", "[ 1 ,\n 2 ]", store);
+  EXPECT_EQ(minify.json, R"({"changed":true,"notice":"none","message":"","offerFix":false})");
+  EXPECT_EQ(minify.body, "[1,2]");
+  CallOutput parse = call("unstringify_text", "", R"("[1,2]")", store);
+  EXPECT_EQ(parse.body, "[1,2]");
+  CallOutput blank = call("unstringify_text", "", " ", store);
+  EXPECT_EQ(blank.json, R"({"changed":false,"notice":"info","message":"Please add JSON first!","offerFix":false})");
+}
+
+}  // namespace
+}  // namespace quillon
