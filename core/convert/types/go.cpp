@@ -55,6 +55,8 @@ Result<std::string> write_go(const Document& doc, NodeId root, std::string_view 
       if (names_declaration(doc, member)) {
         named[member.target] = true;
         type = array_of(model.declarations[member.target].name, member.levels, kSpelling);
+        // A struct that holds one of its enclosing structs by value has no finite size.
+        if (member.forward && member.levels == 0) type.insert(type.begin(), '*');
       } else {
         type = type_expression(doc, doc.child(decl.value, member.index), "", kSpelling);
       }

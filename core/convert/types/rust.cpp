@@ -53,6 +53,8 @@ Result<std::string> write_rust(const Document& doc, NodeId root, std::string_vie
       if (names_declaration(doc, member)) {
         named[member.target] = true;
         type = array_of(model.declarations[member.target].name, member.levels, kSpelling);
+        // A struct that holds one of its enclosing structs by value has no finite size.
+        if (member.forward && member.levels == 0) type = "Box<" + type + ">";
       } else {
         type = type_expression(doc, doc.child(decl.value, member.index), "", kSpelling);
       }

@@ -129,7 +129,8 @@ TEST(TypeKeys, LayoutAndNamingCompile) {
   // scalar declaration that a member names is written; a shape containing
   // itself is a quoted forward reference in Python; a key named like a type
   // the output uses gets its own name; an empty record is no Kotlin data
-  // class; a C# property never takes its class's name; Go fields are exported.
+  // class; a C# property never takes its class's name; Go fields are exported;
+  // a Go or Rust struct holds an enclosing struct through a pointer or a box.
   const std::vector<Row> rows{
       {TypeLanguage::TypeScript, R"({"m":[[{"a":1}]],"n":[[[1]]]})",
        R"(export interface RootM {
@@ -245,6 +246,39 @@ pub struct Y {
 pub struct Self_ {
     #[serde(rename = "type")]
     pub type_: i64,
+}
+)"},
+      {TypeLanguage::Go, R"({"node":{"child":{"node":{"v":1}},"children":[{"node":{}}]}})",
+       R"(package main
+
+type Root struct {
+	Node Node `json:"node"`
+}
+
+type Node struct {
+	Child Child `json:"child"`
+	Children []Children `json:"children"`
+}
+
+type Child struct {
+	Node *Node `json:"node"`
+}
+
+type Children struct {
+	Node *Node `json:"node"`
+}
+)"},
+      {TypeLanguage::Rust, R"({"node":{"node":{}}})",
+       R"(use serde::{Serialize, Deserialize};
+
+#[derive(Serialize, Deserialize)]
+pub struct Root {
+    pub node: Node,
+}
+
+#[derive(Serialize, Deserialize)]
+pub struct Node {
+    pub node: Box<Node>,
 }
 )"},
   };
