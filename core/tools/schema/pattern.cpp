@@ -11,7 +11,7 @@ namespace {
 // exponential backtracking stops within a fraction of a second.
 constexpr std::uint32_t kMatchLimit = 2'000'000;
 constexpr std::uint32_t kDepthLimit = 100'000;
-constexpr std::size_t kJitStackMax = 4u << 20;
+constexpr std::size_t kJitStackMax = 1u << 20;
 
 }  // namespace
 
