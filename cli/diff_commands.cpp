@@ -71,7 +71,6 @@ int run_diff(const std::vector<std::string>& args) {
     const Error& error = side->error();
     std::string message = "quillon-cli diff: " + (name == "-" ? std::string("standard input") : name) +
                           ": Invalid JSON: " + error.message;
-    if (error.line) message += " (line " + std::to_string(error.line) + ", column " + std::to_string(error.column) + ")";
     write_error(message);
     return 2;
   }

@@ -1,15 +1,12 @@
 #include "core/tools/schema/schema_text.h"
 
-#include "core/common/text.h"
 #include "core/document/parse.h"
 #include "core/document/write.h"
 
 namespace quillon {
 
-Result<Document> parse_data_text(std::string_view text) {
-  std::string_view trimmed = trim(text);
-  return parse_json(trimmed.empty() ? std::string_view("{}") : trimmed);
-}
+// Error positions count in the whole text, as the editor shows it.
+Result<Document> parse_data_text(std::string_view text) { return parse_json_trimmed(text); }
 
 Result<Document> parse_schema_text(std::string_view text) {
   auto parsed = parse_data_text(text);
