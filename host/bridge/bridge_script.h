@@ -9,11 +9,18 @@ inline constexpr const char* kBridgeScript = R"JS(
   const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.quillon;
   if (!handler) return;
   const listeners = new Map();
+  // Only JSON values cross to the host: functions, symbols and non-finite
+  // numbers are refused here rather than silently dropped or turned into null.
+  const jsonOnly = (key, value) => {
+    if (typeof value === 'function' || typeof value === 'symbol' || (typeof value === 'number' && !Number.isFinite(value)))
+      throw new TypeError('not a JSON value at "' + key + '"');
+    return value;
+  };
   const textOf = (e) => (typeof e === 'string' ? e : e && typeof e.message === 'string' ? e.message : String(e));
   const host = Object.freeze({
     invoke(command, args) {
       try {
-        const payload = args === undefined ? {} : JSON.parse(JSON.stringify(args));
+        const payload = args === undefined ? {} : JSON.parse(JSON.stringify(args, jsonOnly));
         return handler.postMessage({ command, args: payload }).catch((e) => Promise.reject(textOf(e)));
       } catch (e) {
         return Promise.reject('Arguments must be JSON values: ' + textOf(e));

@@ -16,6 +16,7 @@ async function chooseInDialog(h, title, path) {
   h.xdotool('windowfocus', '--sync', id);
   await sleep(300);
   h.xdotool('key', 'ctrl+l');
+  h.xdotool('key', 'ctrl+a');
   h.xdotool('type', '--delay', '10', path);
   await sleep(200);
   h.xdotool('key', 'Return');
@@ -63,11 +64,7 @@ test('save dialog: the chosen path is written, replacing the old content', async
   await h.startInvoke('save_file_dialog', { suggestedName: 'saved.json', filters: [{ name: 'JSON', extensions: ['json'] }] });
   await chooseInDialog(h, 'Save', target);
   // The file exists: GTK asks whether to replace it.
-  await sleep(500);
-  try {
-    const confirm = h.xdotool('search', '--onlyvisible', '--name', '^$').split('\n').pop();
-    void confirm;
-  } catch {}
+  await sleep(700);
   h.xdotool('key', 'alt+r');
   assert.deepEqual(await h.pending(), { ok: true, value: target });
   const write = await h.invoke('write_text_file_path', { path: target, contents: '{"saved":true}' });
@@ -99,7 +96,8 @@ test('malformed messages get an error reply, never a hang', async (h) => {
       within(handler.postMessage({ command: 'read_text_file_path', args: {} })),
       within(handler.postMessage({ command: 'read_text_file_path', args: { path: 42 } })),
       within(handler.postMessage({ command: 'desktop_app_version', args: [1, 2] })),
-      within(new Promise((res, rej) => { try { res(handler.postMessage({ command: 'desktop_app_version', args: { f: () => 1 } })); } catch (e) { rej(e); } })),
+      within(window.__QUILLON_HOST__.invoke('desktop_app_version', { f: () => 1 })),
+      within(window.__QUILLON_HOST__.invoke('desktop_app_version', { n: NaN })),
       within(window.__QUILLON_HOST__.invoke('desktop_app_version', { big: 10n })),
     ]).then(done);`);
   for (const a of answers) assert.match(a, /^error:/, JSON.stringify(answers));

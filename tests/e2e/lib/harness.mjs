@@ -117,14 +117,14 @@ export class Harness {
 
   // Real X input to the Quillon window, for the native menu (WebDriver keys go to the page only).
   xdotool(...args) {
-    return execFileSync('xdotool', args, { env: this.env(), encoding: 'utf8' }).trim();
+    return execFileSync('xdotool', args, { env: this.env(), encoding: 'utf8', timeout: 10000 }).trim();
   }
 
   windowId(title = '^Quillon') {
     return this.xdotool('search', '--sync', '--onlyvisible', '--name', title).split('\n')[0];
   }
 
-  keys(windowTitle, ...keys) {
+  keys(windowTitle = '^Quillon', ...keys) {
     const id = this.windowId(windowTitle);
     this.xdotool('windowfocus', '--sync', id);
     for (const k of keys) {
