@@ -164,6 +164,29 @@ std::string at_position(std::string message, std::uint32_t line, std::uint32_t c
   return message + " at line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// The first byte that does not start a well-formed UTF-8 sequence, if any. The
+// YAML parser is given only valid text: some malformed bytes stall its scanner.
+std::optional<std::size_t> first_invalid_utf8(std::string_view s) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char b0 = byte(i);
+    if (b0 < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length = b0 >= 0xC2 && b0 <= 0xDF ? 2 : b0 >= 0xE0 && b0 <= 0xEF ? 3 : b0 >= 0xF0 && b0 <= 0xF4 ? 4 : 0;
+    if (length == 0 || i + length > s.size()) return i;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((byte(i + k) & 0xC0) != 0x80) return i;
+    const unsigned char b1 = byte(i + 1);
+    if ((b0 == 0xE0 && b1 < 0xA0) || (b0 == 0xED && b1 >= 0xA0) || (b0 == 0xF0 && b1 < 0x90) ||
+        (b0 == 0xF4 && b1 >= 0x90))
+      return i;
+    i += length;
+  }
+  return std::nullopt;
+}
+
 class YamlConverter {
  public:
   Result<Document> run(std::string_view content);
@@ -324,6 +347,18 @@ void YamlConverter::record(const Event& e, fy_token* anchor) {
 }
 
 Result<Document> YamlConverter::run(std::string_view content) {
+  if (auto bad = first_invalid_utf8(content)) {
+    std::uint32_t line = 1, column = 1;
+    for (std::size_t i = 0; i < *bad; ++i) {
+      if (content[i] == '\n') {
+        ++line;
+        column = 1;
+      } else if ((static_cast<unsigned char>(content[i]) & 0xC0) != 0x80) {
+        ++column;
+      }
+    }
+    return Result<Document>::failure(Error{at_position("Invalid UTF-8", line, column), line, column});
+  }
   fy_diag_cfg diag_cfg;
   fy_diag_cfg_default(&diag_cfg);
   diag_cfg.fp = nullptr;

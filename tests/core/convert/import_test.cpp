@@ -181,6 +181,8 @@ TEST(YamlImport, Failures) {
       {"a: [1\n", "", 0},
       {"a: *nowhere\n", "Unknown alias *nowhere", 1},
       {"a: b: c\n", "", 1},
+      {"%\xa2", "Invalid UTF-8", 1},  // once stalled the parser's scanner
+      {"k: v\nx: \xed\xa0\x80\n", "Invalid UTF-8 at line 2, column 4", 2},
   };
   for (const auto& c : cases) {
     auto result = import_yaml(c.input);
