@@ -1,0 +1,109 @@
+// Query throughput. JSONPath $..* over citm_catalog.json and over a document
+// of QUILLON_BENCH_MB megabytes (100 by default) built from the corpus: the
+// evaluation alone, and the panel's indented output for citm; MB/s are of the
+// JSON input. jq through libjq on citm with the panel's output form. The
+// side-by-side run against the jq program is bench/jq_compare.sh.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/document/parse.h"
+#include "core/query/jq_run.h"
+#include "core/query/jsonpath.h"
+
+namespace {
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+const std::string& citm() {
+  static const std::string text = read_file(std::string(QUILLON_CORPUS_DIR) + "/bench/citm_catalog.json");
+  return text;
+}
+
+const std::string& big_text() {
+  static const std::string text = [] {
+    const char* mb = std::getenv("QUILLON_BENCH_MB");
+    const std::size_t target = static_cast<std::size_t>(mb ? std::atoi(mb) : 100) * 1'000'000;
+    const std::string dir = std::string(QUILLON_CORPUS_DIR) + "/bench/";
+    std::string parts[3] = {read_file(dir + "twitter.json"), read_file(dir + "citm_catalog.json"),
+                            read_file(dir + "canada.json")};
+    if (parts[0].empty()) return std::string();
+    std::string doc = "[";
+    for (int k = 0; doc.size() < target; k = (k + 1) % 3) {
+      if (doc.size() > 1) doc += ",\n";
+      doc += parts[k];
+    }
+    return doc + "]";
+  }();
+  return text;
+}
+
+quillon::JsonPathLimits unlimited() {
+  quillon::JsonPathLimits limits;
+  limits.max_matches = SIZE_MAX;
+  limits.max_output_bytes = SIZE_MAX;
+  limits.max_steps = UINT64_MAX;
+  return limits;
+}
+
+void evaluate_all_nodes(benchmark::State& state, const std::string& text) {
+  if (text.empty()) {
+    state.SkipWithError("corpus not found");
+    return;
+  }
+  auto doc = quillon::parse_json(text);
+  auto path = quillon::parse_jsonpath("$..*");
+  std::size_t matches = 0;
+  for (auto _ : state) {
+    auto result = quillon::evaluate_jsonpath(path.value(), doc.value(), unlimited());
+    matches = result.value().size();
+    benchmark::DoNotOptimize(matches);
+  }
+  state.counters["matches"] = static_cast<double>(matches);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_JsonPathAllNodesCitm(benchmark::State& state) { evaluate_all_nodes(state, citm()); }
+void BM_JsonPathAllNodesBig(benchmark::State& state) { evaluate_all_nodes(state, big_text()); }
+
+void BM_JsonPathOutputCitm(benchmark::State& state) {
+  if (citm().empty()) return state.SkipWithError("corpus not found");
+  auto doc = quillon::parse_json(citm());
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    auto out = quillon::jsonpath_output("$..*", doc.value(), unlimited());
+    bytes = out.ok() ? out.value().size() : 0;
+  }
+  state.counters["output_MB"] = static_cast<double>(bytes) / 1e6;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * citm().size()));
+}
+
+void BM_JsonPathFilterBig(benchmark::State& state) {
+  if (big_text().empty()) return state.SkipWithError("corpus not found");
+  auto doc = quillon::parse_json(big_text());
+  auto path = quillon::parse_jsonpath("$..[?(@.id > 1000 && @.lang == 'en')]");
+  for (auto _ : state) benchmark::DoNotOptimize(quillon::evaluate_jsonpath(path.value(), doc.value(), unlimited()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * big_text().size()));
+}
+
+void BM_JqCitm(benchmark::State& state) {
+  if (citm().empty()) return state.SkipWithError("corpus not found");
+  for (auto _ : state) benchmark::DoNotOptimize(quillon::run_jq(citm(), ".performances[] | select(.id > 0)"));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * citm().size()));
+}
+
+BENCHMARK(BM_JsonPathAllNodesCitm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonPathOutputCitm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonPathAllNodesBig)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_JsonPathFilterBig)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_JqCitm)->Unit(benchmark::kMillisecond);
+
+}  // namespace

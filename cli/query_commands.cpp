@@ -1,0 +1,121 @@
+// `jq FILTER [FILE]`, `jsonpath EXPR [FILE]` and `suggest [--mode jq|jsonpath] [FILE]`:
+// the query panel without the window. Output is what the panel shows: the
+// results indented (several jq results gathered into one array), a string
+// result as plain text. `jq-worker` serves the desktop program's jq requests
+// on standard input and output; it is not meant to be run by hand.
+#include <string>
+
+#include "cli/command.h"
+#include "cli/io.h"
+#include "core/common/text.h"
+#include "core/document/parse.h"
+#include "core/document/write.h"
+#include "core/query/jq_run.h"
+#include "core/query/jq_worker.h"
+#include "core/query/jsonpath.h"
+#include "core/query/parse_message.h"
+#include "core/query/suggestions.h"
+
+namespace quillon::cli {
+
+namespace {
+
+int usage_error(std::string_view usage, std::string_view message) {
+  write_error(message);
+  write_error("Usage: quillon-cli " + std::string(usage));
+  return 2;
+}
+
+// Reads FILE (or standard input) after the expression argument.
+bool read_query_input(const ParsedArgs& parsed, std::string& text) {
+  auto input = read_input(parsed.positionals.size() > 1 ? parsed.positionals[1] : "-");
+  if (!input.ok()) {
+    write_error(input.error().message);
+    return false;
+  }
+  text = std::move(input.value());
+  return true;
+}
+
+int print_result(const Result<std::string>& result) {
+  if (!result.ok()) {
+    write_error(result.error().message);
+    return 1;
+  }
+  write_output(result.value());
+  write_output("\n");
+  return 0;
+}
+
+constexpr const char* kJqUsage = "jq FILTER [FILE]";
+constexpr const char* kJsonPathUsage = "jsonpath EXPR [FILE]";
+constexpr const char* kSuggestUsage = "suggest [--mode jq|jsonpath] [FILE]";
+
+int run_jq_command(const std::vector<std::string>& args) {
+  auto parsed = parse_args(args, {});
+  if (!parsed) return usage_error(kJqUsage, "quillon-cli jq: unknown option");
+  if (parsed->positionals.empty() || parsed->positionals.size() > 2)
+    return usage_error(kJqUsage, "quillon-cli jq: give a filter and at most one file");
+  std::string text;
+  if (!read_query_input(*parsed, text)) return 1;
+  return print_result(run_jq(text, parsed->positionals[0]));
+}
+
+int run_jsonpath_command(const std::vector<std::string>& args) {
+  auto parsed = parse_args(args, {});
+  if (!parsed) return usage_error(kJsonPathUsage, "quillon-cli jsonpath: unknown option");
+  if (parsed->positionals.empty() || parsed->positionals.size() > 2)
+    return usage_error(kJsonPathUsage, "quillon-cli jsonpath: give an expression and at most one file");
+  std::string text;
+  if (!read_query_input(*parsed, text)) return 1;
+  auto doc = parse_json(text);
+  if (!doc.ok()) return print_result(Result<std::string>::failure(parse_error_message(doc.error())));
+  return print_result(jsonpath_output(parsed->positionals[0], doc.value()));
+}
+
+int run_suggest_command(const std::vector<std::string>& args) {
+  auto parsed = parse_args(args, {"mode"});
+  if (!parsed) return usage_error(kSuggestUsage, "quillon-cli suggest: unknown option or missing value");
+  if (parsed->positionals.size() > 1) return usage_error(kSuggestUsage, "quillon-cli suggest: give at most one file");
+  std::string mode = parsed->option("mode").value_or("jq");
+  if (mode != "jq" && mode != "jsonpath") return usage_error(kSuggestUsage, "quillon-cli suggest: --mode is jq or jsonpath");
+  std::vector<Suggestion> list;
+  if (mode == "jsonpath") {
+    list = jsonpath_suggestions();
+  } else {
+    auto input = read_input(parsed->positionals.empty() ? "-" : parsed->positionals[0]);
+    if (!input.ok()) {
+      write_error(input.error().message);
+      return 1;
+    }
+    auto doc = is_blank(input.value()) ? Result<Document>::failure("blank") : parse_json(input.value());
+    list = jq_suggestions(doc.ok() ? &doc.value() : nullptr);
+  }
+  std::string out = "[";
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    out += i ? ",\n  " : "\n  ";
+    out += "{\"label\": " + json_string(list[i].label) + ", \"value\": " + json_string(list[i].value) +
+           ", \"tip\": " + json_string(list[i].tip) + "}";
+  }
+  out += list.empty() ? "]\n" : "\n]\n";
+  write_output(out);
+  return 0;
+}
+
+int run_jq_worker_command(const std::vector<std::string>& args) {
+  if (!args.empty()) return 2;
+  return run_jq_worker(0, 1);
+}
+
+}  // namespace
+
+void register_query_commands(std::vector<Command>& commands) {
+  commands.push_back({"jq", kJqUsage, "Run a jq filter; results indented, several gathered into one array", run_jq_command});
+  commands.push_back({"jsonpath", kJsonPathUsage, "Evaluate a JSONPath expression; matches as an indented array",
+                      run_jsonpath_command});
+  commands.push_back({"suggest", kSuggestUsage, "List the quick filters for a document as JSON", run_suggest_command});
+  commands.push_back({"jq-worker", "jq-worker", "Internal: serve the desktop program's jq requests on standard input/output",
+                      run_jq_worker_command});
+}
+
+}  // namespace quillon::cli

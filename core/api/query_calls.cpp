@@ -1,0 +1,131 @@
+// Calls of the query panel: JSONPath evaluation, the quick filters and the
+// JSONPath builder. They work on a document held in the store (`id`) or, when
+// no id is given, on the request body parsed as JSON. jq filters do not run
+// here but in the jq worker process (core/query/jq_worker.h).
+#include <memory>
+#include <string>
+
+#include "core/api/document_store.h"
+#include "core/api/registry.h"
+#include "core/common/text.h"
+#include "core/document/parse.h"
+#include "core/document/write.h"
+#include "core/query/jsonpath.h"
+#include "core/query/jsonpath_builder.h"
+#include "core/query/parse_message.h"
+#include "core/query/suggestions.h"
+
+namespace quillon {
+
+namespace {
+
+// The document to work on: from the store by id, or parsed from the body.
+// `blank` is set when no id was given and the body is blank.
+struct Source {
+  std::shared_ptr<const Document> document;
+  std::string error;
+  bool blank = false;
+};
+
+Source source_document(const CallInput& in) {
+  Source source;
+  if (auto id = arg_number(in, "id")) {
+    source.document = in.documents.get(static_cast<DocumentStore::Id>(*id)).document;
+    if (!source.document) source.error = "Unknown document id";
+    return source;
+  }
+  if (is_blank(in.body)) {
+    source.blank = true;
+    return source;
+  }
+  auto parsed = parse_json(in.body);
+  if (!parsed.ok()) {
+    source.error = parse_error_message(parsed.error());
+    return source;
+  }
+  source.document = std::make_shared<const Document>(std::move(parsed.value()));
+  return source;
+}
+
+std::string suggestions_json(const std::vector<Suggestion>& list) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i) out += ',';
+    out += "{\"label\":";
+    append_json_string(out, list[i].label);
+    out += ",\"value\":";
+    append_json_string(out, list[i].value);
+    out += ",\"tip\":";
+    append_json_string(out, list[i].tip);
+    out += '}';
+  }
+  out += ']';
+  return out;
+}
+
+CallOutput jsonpath_call(const CallInput& in) {
+  auto expression = arg_string(in, "expression");
+  if (!expression) return CallOutput::failure("jsonpath needs an expression");
+  if (is_blank(*expression)) return CallOutput::result("null");
+  Source source = source_document(in);
+  if (source.blank) return CallOutput::result("null");
+  if (!source.document) return CallOutput::failure(source.error);
+  auto output = jsonpath_output(*expression, *source.document);
+  if (!output.ok()) return CallOutput::failure(output.error().message);
+  CallOutput out = CallOutput::result("null");
+  out.body = std::move(output.value());
+  return out;
+}
+
+CallOutput suggest_call(const CallInput& in) {
+  auto mode = arg_string(in, "mode").value_or("jq");
+  if (mode == "jsonpath") return CallOutput::result(suggestions_json(jsonpath_suggestions()));
+  if (mode != "jq") return CallOutput::failure("mode must be \"jq\" or \"jsonpath\"");
+  Source source = source_document(in);
+  if (!source.document && !source.blank && source.error == "Unknown document id")
+    return CallOutput::failure(source.error);
+  return CallOutput::result(suggestions_json(jq_suggestions(source.document.get())));
+}
+
+CallOutput builder_fields_call(const CallInput& in) {
+  Source source = source_document(in);
+  if (!source.document && !source.blank && source.error == "Unknown document id")
+    return CallOutput::failure(source.error);
+  std::string out = "[";
+  if (source.document) {
+    auto fields = jsonpath_builder_fields(*source.document);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (i) out += ',';
+      append_json_string(out, fields[i]);
+    }
+  }
+  out += ']';
+  return CallOutput::result(std::move(out));
+}
+
+CallOutput build_call(const CallInput& in) {
+  auto field = arg_string(in, "field");
+  if (!field || field->empty()) return CallOutput::failure("build_jsonpath needs a field");
+  std::string expression = build_jsonpath(*field, arg_string(in, "operator").value_or("exists"),
+                                          arg_string(in, "value").value_or(""));
+  return CallOutput::result(json_string(expression));
+}
+
+}  // namespace
+
+void register_query_calls(std::vector<CallEntry>& table) {
+  table.push_back({"jsonpath",
+                   "Evaluates a JSONPath expression {id?, expression} over a stored document or the body; "
+                   "answers the matches as an indented array (body), null when blank",
+                   Lane::Pool, jsonpath_call});
+  table.push_back({"suggest_queries",
+                   "Quick filters {mode: jq|jsonpath, id?} for a stored document or the body: [{label, value, tip}]",
+                   Lane::Pool, suggest_call});
+  table.push_back({"jsonpath_builder_fields",
+                   "Field names {id?} for the JSONPath builder: the first record's members, at most 30",
+                   Lane::Pool, builder_fields_call});
+  table.push_back({"build_jsonpath", "Builds a JSONPath expression {field, operator, value}", Lane::Pool,
+                   build_call});
+}
+
+}  // namespace quillon

@@ -1,0 +1,19 @@
+#pragma once
+// The jq worker: a child process (`quillon --jq-worker`) that runs jq filters
+// for the query panel, so that a filter that never ends can be stopped by
+// killing the process and a libjq crash never reaches the window.
+//
+// Messages are JSON objects in frames (jq_frames.h):
+//   worker → client, once at start: {"type":"ready"} or
+//                                   {"type":"error","error":"Failed to initialize jq: …"}
+//   client → worker: {"id":N,"json":"<text>","filter":"<filter>"}
+//   worker → client: {"id":N,"result":"<text>","error":null} or
+//                    {"id":N,"result":null,"error":"<message>"}
+
+namespace quillon {
+
+// Serves requests from `in_fd` until it closes; answers on `out_fd`. Returns
+// the process exit status (0 when the client closed the channel).
+int run_jq_worker(int in_fd, int out_fd);
+
+}  // namespace quillon

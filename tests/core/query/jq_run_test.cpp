@@ -1,0 +1,88 @@
+#include "core/query/jq_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quillon {
+namespace {
+
+std::string shown(std::string_view json, std::string_view filter, std::size_t cap = kJqOutputCap) {
+  auto result = run_jq(json, filter, cap);
+  return result.ok() ? result.value() : "ERROR " + result.error().message;
+}
+
+struct Case {
+  const char* json;
+  const char* filter;
+  const char* expected;
+};
+
+TEST(JqRun, OutputForm) {
+  const Case cases[] = {
+      {R"({"a": 1, "b": [true, null]})", ".", "{\n  \"a\": 1,\n  \"b\": [\n    true,\n    null\n  ]\n}"},
+      {"[1, 2]", ".[]", "[\n  1,\n  2\n]"},                       // several results: one array
+      {"[[1, 2], [3]]", ".[]", "[\n  1,\n  2,\n  3\n]"},          // array results give their elements
+      {"[[], [1]]", ".[]", "[\n  1\n]"},
+      {"[[1, 2]]", ".[]", "[\n  1,\n  2\n]"},                     // one result: itself
+      {"[{\"a\": 1}, 2]", ".[]", "[\n  {\n    \"a\": 1\n  },\n  2\n]"},
+      {R"({"name": "Ada"})", ".name", "Ada"},                     // a string result shows raw
+      {R"({"s": "line\nbreak \"q\""})", ".s", "line\nbreak \"q\""},
+      {"[1, 2]", ".[] | tostring", "[\n  \"1\",\n  \"2\"\n]"},
+      {"[1.50, 12345678901234567890, 1e400]", ".", "[\n  1.5,\n  12345678901234567000,\n  1.7976931348623157e+308\n]"},
+      {"{}", "{}", "{}"},
+      {"null", "empty", ""},                                      // no results: empty output
+      {"[3, 1, 2]", "sort | first", "1"},
+      {"[1, 2, 3]", ".[] | select(. > 1)", "[\n  2,\n  3\n]"},
+      {"null", "1, halt", "1"},                                   // halt ends with success
+      {R"({"if": 1, "a b": 2, "c": 3})", R"({"if", "a b", c})", "{\n  \"if\": 1,\n  \"a b\": 2,\n  \"c\": 3\n}"},
+      {"null", "$__loc__", "{\n  \"file\": \"<top-level>\",\n  \"line\": 1\n}"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shown(c.json, c.filter), c.expected) << c.filter;
+}
+
+TEST(JqRun, ErrorTexts) {
+  const Case cases[] = {
+      {"{}", ".[", "ERROR jq: error: syntax error, unexpected $end (Unix shell quoting issues?) at <top-level>, line 1:"},
+      {"{}", "foo", "ERROR jq: error: foo/0 is not defined at <top-level>, line 1:"},
+      {R"({"a": 1})", ".a.b", "ERROR jq: error (at <stdin>:0): Cannot index number with string \"b\""},
+      {"null", R"(1, error("boom"))", "ERROR jq: error (at <stdin>:0): boom"},   // earlier results are dropped
+      {"null", R"(error({"a": 1}))", "ERROR jq: error (at <stdin>:0) (not a string): {\"a\":1}"},
+      {"null", R"("first line\nsecond" | halt_error)", "ERROR first line"},
+      {"null", R"("  \n" | halt_error(4))", "ERROR Non-zero exit code: 4"},
+      {"null", "null | halt_error(1)", "ERROR Non-zero exit code: 1"},
+      {"null", "{} | halt_error(2)", "ERROR {}"},
+      {"null", R"(import "a" as a; .)", "ERROR jq: error: module not found: a"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shown(c.json, c.filter), c.expected) << c.filter;
+}
+
+TEST(JqRun, InputThatIsNotJsonAnswersTheParserMessage) {
+  std::string error = shown("{\"a\": ", ".");
+  EXPECT_EQ(error.rfind("ERROR ", 0), 0u);
+  EXPECT_EQ(error.find("jq:"), std::string::npos) << error;
+  EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+}
+
+TEST(JqRun, InputDeeperThanJqReadsIsAnError) {
+  std::string deep = std::string(300, '[') + std::string(300, ']');
+  EXPECT_EQ(shown(deep, ".").rfind("ERROR parse error: Exceeds depth limit for parsing", 0), 0u);
+}
+
+TEST(JqRun, OutputOverTheCapIsRefused) {
+  EXPECT_EQ(shown("null", "range(1000)", 1000), "ERROR Result too large: the jq output exceeds 0 MB");
+  EXPECT_EQ(shown("null", "[range(10)]", 1000), "[\n  0,\n  1,\n  2,\n  3,\n  4,\n  5,\n  6,\n  7,\n  8,\n  9\n]");
+  // The indented text counts too, not only jq's compact lines.
+  EXPECT_EQ(shown("null", "[range(200)]", 1000), "ERROR Result too large: the jq output exceeds 0 MB");
+}
+
+TEST(JqRun, ResultTextFromRawOutput) {
+  EXPECT_EQ(jq_result_text("\n\n").value(), "");
+  EXPECT_EQ(jq_result_text("1\n\n2\n").value(), "[\n  1,\n  2\n]");  // empty lines are dropped
+  EXPECT_EQ(jq_result_text("\"x\"\n").value(), "x");
+  EXPECT_FALSE(jq_result_text("{\n").ok());
+  EXPECT_TRUE(check_jq_engine().ok());
+}
+
+}  // namespace
+}  // namespace quillon

@@ -1,0 +1,55 @@
+// The query calls as the host and the CLI reach them through the call table.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/api/call_table.h"
+#include "core/api/document_store.h"
+#include "core/document/parse.h"
+
+namespace quillon {
+namespace {
+
+TEST(QueryCalls, JsonPathOnTheBodyOrAStoredDocument) {
+  DocumentStore store;
+  CallOutput out = call("jsonpath", R"({"expression": "$..id"})", R"([{"id": 1}, {"id": 2}])", store);
+  ASSERT_TRUE(out.ok) << out.error;
+  EXPECT_EQ(out.body, "[\n  1,\n  2\n]");
+
+  auto doc = parse_json(R"({"a": {"id": "x"}})");
+  auto id = store.add({std::make_shared<const Document>(std::move(doc.value())), nullptr});
+  out = call("jsonpath", R"({"id": )" + std::to_string(id) + R"(, "expression": "$.a.id"})", "", store);
+  ASSERT_TRUE(out.ok) << out.error;
+  EXPECT_EQ(out.body, "[\n  \"x\"\n]");
+
+  EXPECT_EQ(call("jsonpath", R"({"id": 999, "expression": "$"})", "", store).error, "Unknown document id");
+  EXPECT_EQ(call("jsonpath", R"({"expression": "$["})", "{}", store).error,
+            "Invalid JSONPath expression: expected a selector but the expression ended at position 3");
+  EXPECT_FALSE(call("jsonpath", R"({"expression": "$"})", "{", store).ok);
+  out = call("jsonpath", R"({"expression": " "})", "{}", store);  // blank: nothing to show
+  EXPECT_TRUE(out.ok);
+  EXPECT_EQ(out.json, "null");
+  EXPECT_TRUE(out.body.empty());
+}
+
+TEST(QueryCalls, SuggestionsAndBuilder) {
+  DocumentStore store;
+  CallOutput out = call("suggest_queries", R"({"mode": "jq"})", "[1, 2]", store);
+  ASSERT_TRUE(out.ok) << out.error;
+  EXPECT_EQ(out.json.rfind(R"([{"label":"Identity","value":".","tip":"Return entire input unchanged"},)", 0), 0u);
+  EXPECT_NE(out.json.find(R"({"label":"Sum","value":"add","tip":"Sum all numbers"})"), std::string::npos);
+  out = call("suggest_queries", R"({"mode": "jq"})", "not json", store);
+  EXPECT_NE(out.json.find(R"("label":"Keys")"), std::string::npos);
+  out = call("suggest_queries", R"({"mode": "jsonpath"})", "", store);
+  EXPECT_NE(out.json.find(R"("value":"$..name")"), std::string::npos);
+  EXPECT_FALSE(call("suggest_queries", R"({"mode": "sql"})", "", store).ok);
+
+  EXPECT_EQ(call("jsonpath_builder_fields", "{}", R"([{"a b": 1, "c": 2}])", store).json, R"(["a b","c"])");
+  EXPECT_EQ(call("jsonpath_builder_fields", "{}", "", store).json, "[]");
+  EXPECT_EQ(call("build_jsonpath", R"({"field": "a b", "operator": "eq", "value": "x\"y"})", "", store).json,
+            R"("$[?(@['a b']==\"x\\\"y\")]")");
+  EXPECT_FALSE(call("build_jsonpath", R"({"operator": "eq"})", "", store).ok);
+}
+
+}  // namespace
+}  // namespace quillon
