@@ -251,7 +251,7 @@ struct DocumentBuilder::State {
 
     // Array-index names go first, by numeric value.
     indices.clear();
-    std::uint32_t index;
+    std::uint32_t index = 0;
     for (std::uint32_t i = 0; i < count; ++i)
       if ((!any_dropped || !dropped[i]) && array_index(name_of(members[i]), index)) indices.push_back(i);
 

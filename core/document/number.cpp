@@ -61,6 +61,59 @@ Decimal decimal_of(std::string_view text) {
   return d;
 }
 
+// The same as Decimal for texts of at most 19 significant digits, without
+// allocating; `ok` is false for longer texts.
+struct SmallDecimal {
+  bool ok = true;
+  bool negative = false;
+  std::uint64_t digits = 0;
+  long long exponent = 0;
+};
+
+SmallDecimal small_decimal_of(std::string_view text) {
+  SmallDecimal d;
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) d.negative = text[i++] == '-';
+  int count = 0;
+  long long frac_digits = 0;
+  bool in_frac = false;
+  for (; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '.') {
+      in_frac = true;
+      continue;
+    }
+    if (!digit(c)) break;
+    if (in_frac) ++frac_digits;
+    if (count == 0 && c == '0') continue;
+    if (++count > 19) {
+      d.ok = false;
+      return d;
+    }
+    d.digits = d.digits * 10 + static_cast<unsigned>(c - '0');
+  }
+  long long exp = 0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    bool neg = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) neg = text[i++] == '-';
+    for (; i < text.size() && digit(text[i]); ++i)
+      if (exp < 1'000'000'000'000LL) exp = exp * 10 + (text[i] - '0');
+    if (neg) exp = -exp;
+  }
+  d.exponent = exp - frac_digits;
+  if (d.digits == 0) {
+    d.negative = false;
+    d.exponent = 0;
+    return d;
+  }
+  while (d.digits % 10 == 0) {
+    d.digits /= 10;
+    ++d.exponent;
+  }
+  return d;
+}
+
 }  // namespace
 
 bool is_json_number(std::string_view t) {
@@ -89,13 +142,22 @@ bool is_json_number(std::string_view t) {
 }
 
 bool number_text_is_exact(double value, std::string_view source) {
-  Decimal src = decimal_of(source);
   if (!std::isfinite(value)) return false;
+  char buffer[64];
+  SmallDecimal small = small_decimal_of(source);
+  if (small.ok) {
+    // Most texts: compare digit strings as integers, without allocating.
+    long long magnitude = small.exponent + 20;
+    if (small.digits < 1'000'000'000'000'000ull && magnitude > -280 && magnitude < 300) return true;
+    auto res = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    SmallDecimal back = small_decimal_of(std::string_view(buffer, res.ptr - buffer));
+    return back.ok && back.digits == small.digits && back.exponent == small.exponent && back.negative == small.negative;
+  }
+  Decimal src = decimal_of(source);
   // Up to 15 significant digits always survive a double within the normal
   // range (DBL_DIG), so most numbers need no conversion back.
   long long magnitude = src.exponent + static_cast<long long>(src.digits.size());
   if (src.digits.size() <= 15 && magnitude > -300 && magnitude < 300) return true;
-  char buffer[64];
   auto res = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
   Decimal back = decimal_of(std::string_view(buffer, res.ptr - buffer));
   return back.digits == src.digits && back.exponent == src.exponent && back.negative == src.negative;

@@ -1,0 +1,120 @@
+#!/bin/sh
+# The document core side by side with simdjson, jq and node on the benchmark
+# corpus and a generated document, printing ratios.
+# Usage: bench/compare.sh [BUILD_DIR]   (default: build; needs quillon-cli and
+# libquillon_core.a built in Release, and libsimdjson-dev for the parse line)
+# QUILLON_BENCH_MB sets the generated document's size (100 by default).
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../build}
+cli=$build/cli/quillon-cli
+lib=$build/core/libquillon_core.a
+corpus=$here/../../shared/corpus/bench
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+big=$tmp/big.json
+target=$(( ${QUILLON_BENCH_MB:-100} * 1000000 ))
+printf '[' > "$big"
+first=1
+while [ "$(stat -c %s "$big")" -lt "$target" ]; do
+  for part in twitter.json citm_catalog.json canada.json; do
+    [ $first -eq 1 ] || printf ',\n' >> "$big"
+    first=0
+    cat "$corpus/$part" >> "$big"
+  done
+done
+printf ']' >> "$big"
+
+best() {  # best of three wall times in seconds of "$@", output discarded
+  b=""
+  for i in 1 2 3; do
+    s=$(date +%s.%N)
+    "$@" > /dev/null
+    e=$(date +%s.%N)
+    t=$(echo "$e - $s" | bc)
+    if [ -z "$b" ] || [ "$(echo "$t < $b" | bc)" -eq 1 ]; then b=$t; fi
+  done
+  echo "$b"
+}
+ratio() { echo "scale=2; $1 / $2" | bc; }
+mb() { echo "scale=1; $(stat -c %s "$1") / 1000000" | bc; }
+
+# In-process parse times: our parser and simdjson's DOM parser on the same bytes.
+cat > "$tmp/parse_compare.cpp" <<'CPP'
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include "core/document/parse.h"
+#ifdef WITH_SIMDJSON
+#include <simdjson.h>
+#endif
+template <class F> double best_of(F f) {
+  double best = 1e9;
+  for (int i = 0; i < 5; ++i) {
+    auto s = std::chrono::steady_clock::now();
+    f();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - s).count());
+  }
+  return best;
+}
+int main(int, char** argv) {
+  std::ifstream in(argv[1], std::ios::binary);
+  std::ostringstream ss; ss << in.rdbuf();
+  std::string text = ss.str();
+  std::size_t doc_bytes = 0;
+  double q = best_of([&] { auto d = quillon::parse_json(text); doc_bytes = d.ok() ? d.value().memory_bytes() : 0; });
+  std::printf("%.4f %zu", q, doc_bytes);
+#ifdef WITH_SIMDJSON
+  simdjson::dom::parser parser;
+  simdjson::padded_string padded(text);
+  double s = best_of([&] { auto r = parser.parse(padded); (void)r.error(); });
+  std::printf(" %.4f", s);
+#endif
+  std::printf("\n");
+}
+CPP
+simd=""
+if [ -f /usr/include/simdjson.h ]; then simd="-DWITH_SIMDJSON -lsimdjson"; fi
+# shellcheck disable=SC2086
+c++ -std=c++20 -O2 -I"$here/.." "$tmp/parse_compare.cpp" "$lib" $simd -o "$tmp/parse_compare"
+
+cat > "$tmp/node_format.js" <<'JS'
+const fs = require('fs');
+const text = fs.readFileSync(process.argv[2], 'utf8');
+let best = Infinity;
+for (let i = 0; i < 3; i++) {
+  const s = process.hrtime.bigint();
+  JSON.stringify(JSON.parse(text), null, 2);
+  best = Math.min(best, Number(process.hrtime.bigint() - s) / 1e9);
+}
+console.log(best.toFixed(4));
+JS
+
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
+for f in "$corpus/twitter.json" "$corpus/citm_catalog.json" "$corpus/canada.json" "$big"; do
+  name=$(basename "$f")
+  set -- $("$tmp/parse_compare" "$f")
+  if [ $# -ge 3 ]; then
+    echo "parse $name ($(mb "$f") MB): quillon ${1}s, simdjson DOM ${3}s, throughput ratio $(ratio "$3" "$1") (target >= 0.33)"
+  else
+    echo "parse $name ($(mb "$f") MB): quillon ${1}s (simdjson not installed: apt install libsimdjson-dev)"
+  fi
+done
+
+for f in "$corpus/citm_catalog.json" "$big"; do
+  name=$(basename "$f")
+  q=$(best "$cli" format "$f")
+  j=$(best jq . "$f")
+  echo "format $name ($(mb "$f") MB): quillon-cli ${q}s, jq . ${j}s, speed-up $(ratio "$j" "$q") (target >= 20)"
+done
+q=$(best "$cli" format "$big")
+n=$(node "$tmp/node_format.js" "$big")
+echo "format big.json: quillon-cli ${q}s, node JSON.parse+stringify(v,null,2) ${n}s in-process, speed-up $(ratio "$n" "$q") (target >= 5)"
+
+set -- $("$tmp/parse_compare" "$big")
+rss=$(/usr/bin/time -f %M "$cli" format "$big" 2>&1 >/dev/null | tail -1)
+size=$(stat -c %s "$big")
+echo "memory big.json ($(mb "$big") MB): Document $(echo "scale=1; $2 / 1000000" | bc) MB, ratio $(ratio "$2" "$size") (target <= 1.5); quillon-cli format peak RSS $(echo "scale=1; $rss / 1000" | bc) MB"

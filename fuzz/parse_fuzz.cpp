@@ -1,0 +1,49 @@
+// Parser, writer and the text actions on arbitrary bytes: nothing may crash,
+// and whatever parses must write a text that parses to the same writing.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "core/common/text.h"
+#include "core/document/limits.h"
+#include "core/document/markup.h"
+#include "core/document/parse.h"
+#include "core/document/write.h"
+#include "core/edit/text_actions.h"
+
+using namespace quillon;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  auto parsed = parse_json(text);
+  if (parsed.ok()) {
+    const Document& doc = parsed.value();
+    for (Layout layout : {Layout::Compact, Layout::Indented}) {
+      std::string written = write_json(doc, doc.root(), layout);
+      auto again = parse_json(written);
+      if (!again.ok()) std::abort();
+      if (write_json(again.value(), 0, layout) != written) std::abort();
+    }
+    if (!is_valid_utf8(text)) std::abort();  // JSON text is UTF-8 throughout
+    document_limit_reason(doc);
+    scan_for_markup(doc);
+  } else if (parsed.error().message.empty() || parsed.error().line == 0) {
+    std::abort();
+  }
+  parse_json_trimmed(text);
+  contains_markup(text);
+  utf16_length(text);
+  trim(text);
+  if (size < 4096) {
+    beautify_text(text);
+    minify_text(text);
+    auto s = stringify_text(text);
+    if (s.text) {
+      auto back = unstringify_text(*s.text);
+      if (!back.text) std::abort();
+    }
+  }
+  return 0;
+}
