@@ -17,6 +17,9 @@ export default defineConfig({
     sourcemap: false,
     // Inlined assets would become data: URLs in scripts and styles; keep them as files.
     assetsInlineLimit: 0,
+    // One stylesheet, linked from index.html, and no per-chunk stylesheets to preload: a
+    // failed preload would fail the lazily loaded chunk (the editor) with it.
+    cssCodeSplit: false,
   },
   test: {
     environment: 'happy-dom',

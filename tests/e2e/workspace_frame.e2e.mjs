@@ -49,7 +49,7 @@ test('typing in the editor sets the text; the text survives a visit to a tool sc
 test('the error strip marks a syntax error and a click on it moves the cursor there', async (h) => {
   await setText(h, '{\n  "a": 1,\n  "b": 2,\n}');
   const label = await waitFor(h, "const t = document.querySelector('.qn-error-tick'); return t && t.getAttribute('aria-label')", 10000);
-  assert.match(label, /^(Error|Warning) on line 4: /);
+  assert.match(label, /^(Error|Warning) on line 3: Trailing comma/);
   await (await h.driver.findElement(By.css('.qn-error-tick'))).click();
   const position = await h.driver.executeScript(
     "return document.activeElement.closest('[data-code-editor-pane]') !== null");
@@ -84,7 +84,7 @@ test('the shortcuts dialog lists the table and closes with Escape', async (h) =>
   const dialog = await byTestId(h, 'shortcuts-dialog');
   const body = await dialog.getText();
   assert.match(body, /Keyboard shortcuts/);
-  assert.match(body, /Paste from clipboard\s+When the editor is not focused/);
+  assert.match(body, /Paste from clipboard\s*When the editor is not focused/);
   assert.match(body, /On Mac, use ⌘ instead of Ctrl\./);
   await h.driver.actions().sendKeys('\uE00C').perform();
   await waitFor(h, "return !document.querySelector('[data-testid=shortcuts-dialog]')");

@@ -58,6 +58,8 @@ export function CodeEditorPane({
 }: CodeEditorPaneProps) {
   const theme = useTheme();
   const [ready, setReady] = useState(() => loadedEditor() !== null);
+  // The plain field stays when the component cannot load; the reason is kept for diagnosis.
+  const [loadFailure, setLoadFailure] = useState('');
   const host = useRef<HTMLDivElement>(null);
   const editorRef = useRef<Editor | null>(null);
   const shown = useRef(value);
@@ -72,7 +74,7 @@ export function CodeEditorPane({
     let alive = true;
     loadEditor()
       .then(() => alive && setReady(true))
-      .catch(() => {});
+      .catch((error: unknown) => alive && setLoadFailure(String(error)));
     return () => {
       alive = false;
     };
@@ -245,7 +247,7 @@ export function CodeEditorPane({
   const colours = TICK_COLOURS[theme];
 
   return (
-    <div className="qn-code-editor" data-testid={testId} data-code-editor-pane="" data-editor-ready={ready ? 'true' : 'false'}>
+    <div className="qn-code-editor" data-testid={testId} data-code-editor-pane="" data-editor-ready={ready ? 'true' : 'false'} data-editor-error={loadFailure || undefined}>
       {!ready && (
         <textarea
           className="qn-code-editor-fallback"

@@ -12,13 +12,22 @@ import 'monaco-editor/languages/definitions/csharp/register';
 import 'monaco-editor/languages/definitions/rust/register';
 import 'monaco-editor/languages/definitions/kotlin/register';
 import 'monaco-editor/languages/definitions/swift/register';
-import EditorWorker from 'monaco-editor/editor/editor.worker?worker';
-import JsonWorker from 'monaco-editor/languages/features/json/json.worker?worker';
+import editorWorkerUrl from 'monaco-editor/editor/editor.worker?worker&url';
+import jsonWorkerUrl from 'monaco-editor/languages/features/json/json.worker?worker&url';
 import { defineEditorThemes } from './editorThemes';
+
+// The window refuses workers started from app:// addresses, but runs them from blob:
+// addresses; each worker bundle is self-contained, so its text is started from a blob.
+async function startWorker(url: string): Promise<Worker> {
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(`Could not load the editor worker ${url}`);
+  const blob = new Blob([await response.text()], { type: 'text/javascript' });
+  return new Worker(URL.createObjectURL(blob), { type: 'module' });
+}
 
 (self as unknown as { MonacoEnvironment: monaco.Environment }).MonacoEnvironment = {
   getWorker(_moduleId: string, label: string) {
-    return label === 'json' ? new JsonWorker() : new EditorWorker();
+    return startWorker(label === 'json' ? jsonWorkerUrl : editorWorkerUrl);
   },
 };
 
