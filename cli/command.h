@@ -24,5 +24,7 @@ void register_diff_commands(std::vector<Command>& commands);    // diff
 void register_schema_commands(std::vector<Command>& commands);  // schema
 void register_types_commands(std::vector<Command>& commands);  // types
 void register_convert_commands(std::vector<Command>& commands);  // import, export
+void register_jwt_commands(std::vector<Command>& commands);   // jwt
+void register_codec_commands(std::vector<Command>& commands); // encode, decode
 
 }  // namespace quillon::cli

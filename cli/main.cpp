@@ -21,6 +21,8 @@ std::vector<Command> all_commands() {
   quillon::cli::register_schema_commands(commands);
   quillon::cli::register_types_commands(commands);
   quillon::cli::register_convert_commands(commands);
+  quillon::cli::register_jwt_commands(commands);
+  quillon::cli::register_codec_commands(commands);
   std::sort(commands.begin(), commands.end(),
             [](const Command& a, const Command& b) { return a.name < b.name; });
   return commands;

@@ -16,6 +16,8 @@ void register_api_calls(std::vector<CallEntry>& table) {
   register_schema_calls(table);
   register_types_calls(table);
   register_convert_calls(table);
+  register_jwt_calls(table);
+  register_codec_calls(table);
 }
 
 const std::vector<CallEntry>& call_table() {

@@ -15,5 +15,7 @@ void register_diff_calls(std::vector<CallEntry>& table);    // diff_json, diff_f
 void register_schema_calls(std::vector<CallEntry>& table);  // validate_schema, generate_schema, schema_library, generate_mock_data, schema_format
 void register_types_calls(std::vector<CallEntry>& table);  // generate_types
 void register_convert_calls(std::vector<CallEntry>& table);  // import_text, export_document, export_formats
+void register_jwt_calls(std::vector<CallEntry>& table);    // decode_jwt
+void register_codec_calls(std::vector<CallEntry>& table);  // codec_schemes, encode_text, decode_text
 
 }  // namespace quillon

@@ -1,0 +1,62 @@
+// The encoder/decoder's calls. The input is the body, or a "text" argument
+// (a JSON string keeps lone surrogates that a UTF-8 body cannot carry). A
+// failed conversion is a call failure whose message is the line the screen
+// shows in the other pane ("Error encoding: ...", "Error decoding: ...").
+#include <string>
+
+#include "core/api/registry.h"
+#include "core/document/write.h"
+#include "core/tools/codec/codec.h"
+
+namespace quillon {
+
+namespace {
+
+std::string scheme_list() {
+  std::string list;
+  for (const auto& info : codec_schemes()) {
+    if (!list.empty()) list += ", ";
+    list += info.id;
+  }
+  return list;
+}
+
+template <class Convert>
+CallOutput convert_call(const CallInput& in, Convert convert) {
+  auto id = arg_string(in, "scheme");
+  if (!id) return CallOutput::failure("Missing \"scheme\" (one of " + scheme_list() + ")");
+  auto scheme = find_scheme(*id);
+  if (!scheme) return CallOutput::failure("Unknown scheme \"" + std::string(*id) + "\" (one of " + scheme_list() + ")");
+  std::string_view text = arg_string(in, "text").value_or(in.body);
+  Result<std::string> converted = convert(*scheme, text);
+  if (!converted.ok()) return CallOutput::failure(converted.error().message);
+  std::string out = "{\"text\":";
+  append_json_string(out, converted.value());
+  out += '}';
+  return CallOutput::result(std::move(out));
+}
+
+}  // namespace
+
+void register_codec_calls(std::vector<CallEntry>& table) {
+  table.push_back({"codec_schemes", "Lists the encoder/decoder schemes with their labels", Lane::Pool,
+                   [](const CallInput&) {
+                     std::string out = "[";
+                     for (const auto& info : codec_schemes()) {
+                       if (out.size() > 1) out += ',';
+                       out += "{\"id\":";
+                       append_json_string(out, info.id);
+                       out += ",\"label\":";
+                       append_json_string(out, info.label);
+                       out += '}';
+                     }
+                     out += ']';
+                     return CallOutput::result(std::move(out));
+                   }});
+  table.push_back({"encode_text", "Encodes the text (body or \"text\") under \"scheme\"", Lane::Pool,
+                   [](const CallInput& in) { return convert_call(in, encode_text); }});
+  table.push_back({"decode_text", "Decodes the text (body or \"text\") under \"scheme\"", Lane::Pool,
+                   [](const CallInput& in) { return convert_call(in, decode_text); }});
+}
+
+}  // namespace quillon
