@@ -3,6 +3,7 @@
 #include <libfyaml.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -164,24 +165,35 @@ std::string at_position(std::string message, std::uint32_t line, std::uint32_t c
   return message + " at line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-// The first byte that does not start a well-formed UTF-8 sequence, if any. The
-// YAML parser is given only valid text: some malformed bytes stall its scanner.
-std::optional<std::size_t> first_invalid_utf8(std::string_view s) {
+// The first character YAML does not allow in a stream: a malformed UTF-8
+// sequence or a non-printable character (C0 controls other than tab and line
+// breaks, DEL, C1 controls other than NEL, surrogates, U+FFFE, U+FFFF). The
+// parser is given only acceptable text: such bytes stall or crash it.
+struct BadCharacter {
+  std::size_t offset;
+  std::uint32_t code_point;  // 0xFFFFFFFF for malformed UTF-8
+};
+
+std::optional<BadCharacter> first_unacceptable(std::string_view s) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
   for (std::size_t i = 0; i < s.size();) {
     const unsigned char b0 = byte(i);
-    if (b0 < 0x80) {
-      ++i;
-      continue;
+    std::uint32_t c = b0;
+    std::size_t length = 1;
+    if (b0 >= 0x80) {
+      length = b0 >= 0xC2 && b0 <= 0xDF ? 2 : b0 >= 0xE0 && b0 <= 0xEF ? 3 : b0 >= 0xF0 && b0 <= 0xF4 ? 4 : 0;
+      if (length == 0 || i + length > s.size()) return BadCharacter{i, 0xFFFFFFFF};
+      c = b0 & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+      for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return BadCharacter{i, 0xFFFFFFFF};
+        c = (c << 6) | (byte(i + k) & 0x3F);
+      }
+      if ((length == 3 && c < 0x800) || (length == 4 && (c < 0x10000 || c > 0x10FFFF)))
+        return BadCharacter{i, 0xFFFFFFFF};
     }
-    std::size_t length = b0 >= 0xC2 && b0 <= 0xDF ? 2 : b0 >= 0xE0 && b0 <= 0xEF ? 3 : b0 >= 0xF0 && b0 <= 0xF4 ? 4 : 0;
-    if (length == 0 || i + length > s.size()) return i;
-    for (std::size_t k = 1; k < length; ++k)
-      if ((byte(i + k) & 0xC0) != 0x80) return i;
-    const unsigned char b1 = byte(i + 1);
-    if ((b0 == 0xE0 && b1 < 0xA0) || (b0 == 0xED && b1 >= 0xA0) || (b0 == 0xF0 && b1 < 0x90) ||
-        (b0 == 0xF4 && b1 >= 0x90))
-      return i;
+    const bool printable = c == 0x09 || c == 0x0A || c == 0x0D || (c >= 0x20 && c <= 0x7E) || c == 0x85 ||
+                           (c >= 0xA0 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) || c >= 0x10000;
+    if (!printable) return BadCharacter{i, c};
     i += length;
   }
   return std::nullopt;
@@ -347,9 +359,9 @@ void YamlConverter::record(const Event& e, fy_token* anchor) {
 }
 
 Result<Document> YamlConverter::run(std::string_view content) {
-  if (auto bad = first_invalid_utf8(content)) {
+  if (auto bad = first_unacceptable(content)) {
     std::uint32_t line = 1, column = 1;
-    for (std::size_t i = 0; i < *bad; ++i) {
+    for (std::size_t i = 0; i < bad->offset; ++i) {
       if (content[i] == '\n') {
         ++line;
         column = 1;
@@ -357,7 +369,13 @@ Result<Document> YamlConverter::run(std::string_view content) {
         ++column;
       }
     }
-    return Result<Document>::failure(Error{at_position("Invalid UTF-8", line, column), line, column});
+    std::string message = "Invalid UTF-8";
+    if (bad->code_point != 0xFFFFFFFF) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", bad->code_point);
+      message = std::string("Character ") + code + " is not allowed in YAML";
+    }
+    return Result<Document>::failure(Error{at_position(std::move(message), line, column), line, column});
   }
   fy_diag_cfg diag_cfg;
   fy_diag_cfg_default(&diag_cfg);
