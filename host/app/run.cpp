@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/query/jq_worker.h"
 #include "host/app/host_context.h"
 #include "host/app/identity.h"
 #include "host/app/menu_bar.h"
@@ -54,6 +55,10 @@ int run(int argc, char** argv) {
   // The DMA-buffer renderer fails on many X servers and in virtual machines;
   // a value the user set (even empty) wins.
   setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+
+  // The jq worker is this same program in a child process, without a window.
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--jq-worker") == 0) return run_jq_worker(0, 1);
 
   HostContext& ctx = host_context();
   ctx.args.assign(argv, argv + argc);

@@ -6,6 +6,7 @@
 
 #include "core/api/call_table.h"
 #include "host/app/host_context.h"
+#include "host/scheme/host_calls.h"
 #include "host/scheme/scheme_rules.h"
 
 namespace quillon::host {
@@ -47,12 +48,19 @@ void serve_file(WebKitURISchemeRequest* request, const std::string& path) {
   g_bytes_unref(bytes);
 }
 
+void finish_core(WebKitURISchemeRequest* request, const CallOutput& out) {
+  CoreResponse response = frame_core_response(out.ok, out.json, out.body, out.error);
+  GBytes* bytes = g_bytes_new(response.data.data(), response.data.size());
+  finish_with(request, 200, response.content_type, bytes, false);
+  g_bytes_unref(bytes);
+}
+
 // One core call in flight: read its body and run it on a worker, answer on the main thread.
 struct CoreJob {
   WebKitURISchemeRequest* request;
   GInputStream* body;
   std::string name;
-  CoreResponse response;
+  CallOutput out;
 };
 
 std::string read_all(GInputStream* stream) {
@@ -69,9 +77,7 @@ std::string read_all(GInputStream* stream) {
 
 gboolean finish_core_job(gpointer data) {
   auto* job = static_cast<CoreJob*>(data);
-  GBytes* bytes = g_bytes_new(job->response.data.data(), job->response.data.size());
-  finish_with(job->request, 200, job->response.content_type, bytes, false);
-  g_bytes_unref(bytes);
+  finish_core(job->request, job->out);
   g_object_unref(job->request);
   if (job->body) g_object_unref(job->body);
   delete job;
@@ -82,9 +88,15 @@ void run_core_job(gpointer data, gpointer) {
   auto* job = static_cast<CoreJob*>(data);
   std::string raw = read_all(job->body);
   CoreRequest parts = split_core_request(raw);
-  CallOutput out = call(job->name, parts.args_json, parts.body, host_context().documents);
-  job->response = frame_core_response(out.ok, out.json, out.body, out.error);
+  job->out = is_host_call(job->name) ? run_host_call(job->name, parts.args_json, parts.body)
+                                     : call(job->name, parts.args_json, parts.body, host_context().documents);
   g_idle_add(finish_core_job, job);
+}
+
+GThreadPool* jq_lane() {
+  // A jq request waits for its worker process; keep those waits off the core pool.
+  static GThreadPool* lane = g_thread_pool_new(run_core_job, nullptr, 4, FALSE, nullptr);
+  return lane;
 }
 
 GThreadPool* lane_for(Lane lane) {
@@ -108,9 +120,10 @@ void on_app_request(WebKitURISchemeRequest* request, gpointer) {
   if (auto name = core_call_name(path)) {
     if (!method || std::string(method) != "POST") return finish_text(request, 405, "Core calls use POST");
     const CallEntry* entry = find_call(*name);
+    if (!entry && !is_host_call(*name)) return finish_core(request, CallOutput::failure("Unknown core call: " + *name));
     auto* job = new CoreJob{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)),
                             webkit_uri_scheme_request_get_http_body(request), *name, {}};
-    g_thread_pool_push(lane_for(entry ? entry->lane : Lane::Pool), job, nullptr);
+    g_thread_pool_push(entry ? lane_for(entry->lane) : jq_lane(), job, nullptr);
     return;
   }
   if (method && std::string(method) != "GET") return finish_text(request, 405, "Method not allowed");

@@ -37,27 +37,25 @@ test('opens titled Quillon at 1280x800, centred, not smaller than 960x640', asyn
 
 test('menu items deliver their host events to the page', async (h) => {
   await h.recordEvents('quillon://navigate', 'quillon://view-tab', 'quillon://open', 'quillon://check-updates');
-  // Tools > JSON Diff (second item), View > Node View (fourth item after a separator), File > Open..., Help > Check for Updates...
-  h.keys(undefined, 'alt+t', 'Down', 'Return');
-  h.keys(undefined, 'alt+v', 'Down', 'Down', 'Down', 'Return');
-  h.keys(undefined, 'alt+h', 'Return');
-  h.keys(undefined, 'alt+f', 'Return');
-  await closeDialogIfShown(h, '^Open$'); // the workspace answers File > Open with the open dialog
-  const events = await h.events(4);
-  assert.deepEqual(events.slice(0, 4), [
-    ['quillon://navigate', '/json-diff'],
-    ['quillon://view-tab', 'node'],
-    ['quillon://check-updates', null],
-    ['quillon://open', null],
-  ]);
+  const choose = async (letter, downs, expected) => {
+    const before = (await h.driver.executeScript('return window.__events.length'));
+    h.menu(letter, downs);
+    if (letter === 'f') await closeDialogIfShown(h, '^Open$'); // the workspace answers File > Open with its dialog
+    const events = await h.events(before + 1, 10000);
+    assert.deepEqual(events[before], expected);
+  };
+  await choose('t', 1, ['quillon://navigate', '/json-diff']);
   // The navigation bar follows the Tools menu.
   await h.driver.wait(async () => (await h.driver.getCurrentUrl()).endsWith('#/json-diff'), 5000);
-  h.keys(undefined, 'alt+t', 'Return');
+  await choose('v', 3, ['quillon://view-tab', 'node']);
+  await choose('h', 0, ['quillon://check-updates', null]);
+  await choose('f', 0, ['quillon://open', null]);
+  await choose('t', 0, ['quillon://navigate', '/']);
   await h.driver.wait(async () => /#\/?$/.test(await h.driver.getCurrentUrl()), 5000);
 });
 
 test('About shows its dialog and closes with OK', async (h) => {
-  h.keys(undefined, 'alt+h', 'Up', 'Return');
+  h.keys(undefined, 'alt+h', 'Up', 'Return'); // Up wraps to the last item, About
   const dialog = h.windowId('^About Quillon$');
   assert.ok(dialog);
   h.xdotool('windowfocus', '--sync', dialog);
@@ -117,6 +115,23 @@ test('the core answers through the app scheme', async (h) => {
     const done = arguments[0];
     fetch('app://quillon/core/no_such_call', { method: 'POST', body: '{}' }).then((r) => r.json()).then(done);`);
   assert.equal(unknown.ok, false);
+});
+
+test('jq filters run in the worker process; a newer request stops an endless one', async (h) => {
+  const answers = await h.driver.executeAsyncScript(`
+    const done = arguments[0];
+    const post = (name, args, body) => fetch('app://quillon/core/' + name,
+      { method: 'POST', body: JSON.stringify(args) + (body === undefined ? '' : '\\u0000' + body) }).then((r) => r.json());
+    const endless = post('jq_run', { id: 1, filter: 'def f: f; f' }, '1');
+    setTimeout(() => {
+      const next = post('jq_run', { id: 2, filter: '.a' }, '{"a":[1,2]}');
+      Promise.all([endless, next]).then(done, (e) => done(String(e)));
+    }, 700);`);
+  assert.equal(answers[0].result.superseded, true, JSON.stringify(answers));
+  const next = answers[1].result;
+  assert.equal(next.superseded, false);
+  assert.equal(next.error, null);
+  assert.deepEqual(JSON.parse(next.result), [1, 2]);
 });
 
 test('localStorage survives a restart, sessionStorage does not', async (h) => {

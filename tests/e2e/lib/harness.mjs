@@ -126,11 +126,27 @@ export class Harness {
 
   keys(windowTitle = '^Quillon', ...keys) {
     const id = this.windowId(windowTitle);
-    this.xdotool('windowfocus', '--sync', id);
+    // Not --sync: while a menu holds the keyboard grab, focus never "changes".
+    this.xdotool('windowfocus', id);
+    execFileSync('sleep', ['0.2']);
     for (const k of keys) {
       this.xdotool('key', '--clearmodifiers', k);
-      execFileSync('sleep', ['0.15']);
+      // A menu opened by its mnemonic needs a moment before it takes arrow keys.
+      execFileSync('sleep', [k.startsWith('alt+') ? '0.5' : '0.15']);
     }
+  }
+
+  // Chooses a native menu item: Alt+letter opens the menu with its first item
+  // selected, then `downs` moves down (separators are skipped by GTK).
+  menu(letter, downs = 0) {
+    this.keys(undefined, `alt+${letter}`, ...Array(downs).fill('Down'), 'Return');
+  }
+
+  // Closes whatever menu or dialog a failed step may have left open.
+  escape() {
+    try {
+      for (let i = 0; i < 3; i++) this.xdotool('key', 'Escape');
+    } catch {}
   }
 
   typeText(windowTitle, text) {
@@ -216,6 +232,7 @@ export async function run(fileUrl, { launchArgs = [] } = {}) {
         failed++;
         console.log(`FAIL ${t.name} (${Date.now() - t0} ms)\n  ${e.stack ?? e}`);
         await h.screenshot(t.name);
+        h.escape();
       }
     }
   } catch (e) {

@@ -1,0 +1,49 @@
+#include "host/scheme/host_calls.h"
+
+#include <glib.h>
+
+#include <memory>
+#include <mutex>
+
+#include "core/document/parse.h"
+#include "core/document/write.h"
+#include "core/query/jq_worker_client.h"
+
+namespace quillon::host {
+
+namespace {
+
+JqWorkerClient& jq_client() {
+  static JqWorkerClient* client = [] {
+    gchar* self = g_file_read_link("/proc/self/exe", nullptr);
+    std::string exe = self ? self : "quillon";
+    g_free(self);
+    return new JqWorkerClient(exe, {"--jq-worker"});
+  }();
+  return *client;
+}
+
+std::string optional_text(const std::optional<std::string>& text) { return text ? json_string(*text) : "null"; }
+
+}  // namespace
+
+bool is_host_call(std::string_view name) { return name == "jq_run" || name == "jq_close"; }
+
+CallOutput run_host_call(std::string_view name, std::string_view args_json, std::string_view body) {
+  if (name == "jq_close") {
+    jq_client().close();
+    return CallOutput::result("null");
+  }
+  auto args = parse_json(args_json.empty() ? std::string_view("{}") : args_json);
+  if (!args.ok() || args.value().kind(0) != Kind::Object) return CallOutput::failure("Call arguments must be a JSON object");
+  const Document& d = args.value();
+  auto id = d.find(0, "id");
+  auto filter = d.find(0, "filter");
+  if (!id || d.kind(*id) != Kind::Number || !filter || d.kind(*filter) != Kind::String)
+    return CallOutput::failure("jq_run needs a numeric id and a filter");
+  JqAnswer answer = jq_client().run(static_cast<std::uint64_t>(d.number(*id)), body, d.string(*filter));
+  return CallOutput::result(std::string("{\"superseded\":") + (answer.superseded ? "true" : "false") +
+                            ",\"result\":" + optional_text(answer.result) + ",\"error\":" + optional_text(answer.error) + "}");
+}
+
+}  // namespace quillon::host

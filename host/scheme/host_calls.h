@@ -1,0 +1,19 @@
+#pragma once
+// Calls served by the host itself beside the core table: jq filters, which run
+// in the killable worker process.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/api/call_table.h"
+
+namespace quillon::host {
+
+bool is_host_call(std::string_view name);
+
+// jq_run {id, filter} with the JSON text as body → {superseded, result, error};
+// jq_close {} stops the worker (the JQ tab went away).
+CallOutput run_host_call(std::string_view name, std::string_view args_json, std::string_view body);
+
+}  // namespace quillon::host
