@@ -3,7 +3,7 @@
 import { vi } from 'vitest';
 import { DesktopBridge } from '../bridge/DesktopBridge';
 import type { WorkspaceContext } from '../workspace/context';
-import type { DocumentCalls } from '../workspace/documentCalls';
+import { ParseFailure, type DocumentCalls } from '../workspace/documentCalls';
 import { ParseService } from '../workspace/ParseService';
 import { createWorkspaceStore } from '../workspace/workspaceStore';
 
@@ -13,12 +13,18 @@ export function fakeCalls(overrides: Partial<DocumentCalls> = {}): DocumentCalls
   let nextId = 1;
   return {
     parseDocument: vi.fn(async (text: string) => {
-      if (text.includes('bad')) throw new Error('Unexpected token at line 1');
+      if (text.includes('bad')) throw new ParseFailure('Unexpected token at line 1', 2);
       return { id: nextId++, durationMs: 3, summary: { kind: 'object' } };
     }),
     releaseDocument: vi.fn(async () => {}),
     validate: vi.fn(async () => ({ ok: true, markup: false })),
-    transform: vi.fn(async (_action, text: string) => ({ ok: true as const, text: `[${text}]` })),
+    transform: vi.fn(async (_action, text: string) => ({
+      changed: true,
+      text: `[${text}]`,
+      notice: 'success' as const,
+      message: 'done',
+      offerFix: false,
+    })),
     repair: vi.fn(async (text: string) => ({ fixed: text, success: false, changes: ['Could not fix automatically'] })),
     importText: vi.fn(async (text: string) => ({ json: text, convertedFrom: null, successMessage: 'JSON file loaded' })),
     exportDocument: vi.fn(async (_format, _name, text: string) => `exported:${text}`),

@@ -1,7 +1,7 @@
 // Parse requests to the core's ordered parse lane. Each request carries a whole-number
 // id; an answer is handed to the caller recorded under its id and dropped when that id
 // is no longer pending (the service was stopped, the screen went away).
-import { documentCalls, failureMessage, type DocumentCalls } from './documentCalls';
+import { ParseFailure, documentCalls, failureMessage, type DocumentCalls } from './documentCalls';
 import type { ParsedDocument } from './workspaceStore';
 
 export interface ParseResult {
@@ -59,7 +59,8 @@ export class ParseService {
       return { document: { id: reply.id, summary: reply.summary }, durationMs: reply.durationMs };
     } catch (error) {
       const message = failureMessage(error);
-      return { document: null, error: message === '' ? 'Invalid JSON' : message, durationMs: 0 };
+      const durationMs = error instanceof ParseFailure ? Math.round(error.durationMs) : 0;
+      return { document: null, error: message === '' ? 'Invalid JSON' : message, durationMs };
     }
   }
 }

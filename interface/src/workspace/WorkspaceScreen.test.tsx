@@ -45,7 +45,7 @@ describe('workspace screen', () => {
     expect(messages()).toEqual(['error: Invalid JSON: Unexpected token at line 1']);
     expect(ctx.store.get()).toMatchObject({ activeTab: 'text', viewType: 'graph' });
     expect(window.localStorage.getItem('json-viewer-view-type')).toBe('graph');
-    expect(screen.getByTestId('parse-status').textContent).toBe('Last parse duration: 0ms');
+    expect(screen.getByTestId('parse-status').textContent).toBe('Last parse duration: 2ms');
 
     act(() => ctx.store.setText('{"a":1}'));
     await act(async () => screen.getByTestId('tab-stats').click());

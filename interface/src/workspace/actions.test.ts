@@ -31,9 +31,10 @@ describe('text actions', () => {
   it('replaces the text with the core result and tells how it went', async () => {
     const calls = fakeCalls({
       transform: vi.fn(async (action: string, text: string) => {
-        if (action === 'parse') return { ok: false as const, error: 'not a string', notString: true };
-        if (text === 'bad') return { ok: false as const, error: 'Expected a value at line 1 column 1' };
-        return { ok: true as const, text: `${action}(${text})` };
+        const base = { changed: false, text: '', notice: 'none' as const, message: '', offerFix: false };
+        if (action === 'parse') return { ...base, notice: 'info' as const, message: 'JSON is already parsed \u2014 it is not a string.' };
+        if (text === 'bad') return { ...base, notice: 'error' as const, message: 'Invalid JSON: Expected a value at line 1 column 1', offerFix: true };
+        return { ...base, changed: true, text: `${action}(${text})`, notice: action === 'minify' ? ('none' as const) : ('success' as const) };
       }),
     });
     const { ctx, shown, messages } = fakeContext(calls);
@@ -51,17 +52,21 @@ describe('text actions', () => {
       'error: (element)',
     ]);
     // The invalid-JSON notice names the parser's message and offers the fix.
-    expect(JSON.stringify(shown[2][1])).toContain('Expected a value at line 1 column 1');
+    // The invalid-JSON notice names the parser's message once, and offers the fix.
+    const notice = JSON.stringify(shown[2][1]);
+    expect(notice).toContain('"Invalid JSON: Expected a value at line 1 column 1"');
+    expect(notice).toContain('Click here to auto-fix');
   });
 
   it('drops a result when the text changed while the core worked', async () => {
-    let finish: (value: { ok: true; text: string }) => void = () => {};
-    const calls = fakeCalls({ transform: () => new Promise((resolve) => (finish = resolve)) });
+    type Reply = Awaited<ReturnType<ReturnType<typeof fakeCalls>['transform']>>;
+    let finish: (value: Reply) => void = () => {};
+    const calls = fakeCalls({ transform: () => new Promise<Reply>((resolve) => (finish = resolve)) });
     const { ctx } = fakeContext(calls);
     ctx.store.setText('[1]');
     const pending = transform(ctx, 'beautify');
     ctx.store.setText('[1, 2]');
-    finish({ ok: true, text: '[\n  1\n]' });
+    finish({ changed: true, text: '[\n  1\n]', notice: 'success', message: '', offerFix: false });
     await pending;
     expect(ctx.store.get().text).toBe('[1, 2]');
   });

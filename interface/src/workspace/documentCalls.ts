@@ -14,14 +14,33 @@ export interface ParseReply {
 
 export interface ValidationReply {
   ok: boolean;
+  /** Over the size ceiling: not checked. */
+  tooLarge?: boolean;
   reason?: string;
   /** Strings that look like markup or scripts were found (scanned only when ok). */
   markup?: boolean;
 }
 
-export type TransformReply =
-  | { ok: true; text: string }
-  | { ok: false; error: string; notString?: boolean };
+export type NoticeKind = 'none' | 'success' | 'info' | 'warning' | 'error';
+
+/** What a text action did: the new text when it changed, and what to tell the user. */
+export interface TransformReply {
+  changed: boolean;
+  text: string;
+  notice: NoticeKind;
+  message: string;
+  /** The text does not parse: the notice offers Fix. */
+  offerFix: boolean;
+}
+
+const ACTION_CALLS: Record<TextAction, string> = {
+  beautify: 'beautify_text',
+  minify: 'minify_text',
+  stringify: 'stringify_text',
+  parse: 'unstringify_text',
+};
+
+const NOTICES: readonly string[] = ['none', 'success', 'info', 'warning', 'error'];
 
 export type FixStatus = 'empty' | 'valid' | 'fixed' | 'partial' | 'failed';
 
@@ -43,6 +62,17 @@ export interface ImportReply {
 
 export type ExportFormat = 'json' | 'xml' | 'csv' | 'yaml' | 'sql' | 'toml' | 'toon';
 
+/** A text that does not parse, with how long the parser took to find out. */
+export class ParseFailure extends Error {
+  constructor(
+    message: string,
+    readonly durationMs: number,
+  ) {
+    super(message);
+    this.name = 'ParseFailure';
+  }
+}
+
 /** A failed call's message, whatever form the failure took. */
 export function failureMessage(error: unknown): string {
   return errorText(error);
@@ -58,9 +88,13 @@ function stringOr(value: unknown, fallback: string): string {
 
 export function createDocumentCalls(client: CoreClient = core) {
   return {
-    /** Parses on the core's ordered parse lane; the Document stays in the host. */
+    /**
+     * Parses on the core's ordered parse lane; the Document stays in the host. The core
+     * trims the text (blank reads as {}); a parse failure rejects with the parser's message.
+     */
     async parseDocument(text: string): Promise<ParseReply> {
-      const answer = await client.call<Record<string, unknown>>('parse_document', {}, text);
+      const answer = await client.call<Record<string, unknown>>('parse_document', { trim: true }, text);
+      if (typeof answer?.error === 'string') throw new ParseFailure(answer.error, numberOr(answer.durationMs, 0));
       return {
         id: numberOr(answer?.id, 0),
         durationMs: Math.round(numberOr(answer?.durationMs, 0)),
@@ -74,16 +108,21 @@ export function createDocumentCalls(client: CoreClient = core) {
       const answer = await client.call<Record<string, unknown>>('validate_json_text', {}, text);
       return {
         ok: answer?.ok === true,
+        tooLarge: answer?.tooLarge === true,
         reason: typeof answer?.reason === 'string' ? answer.reason : undefined,
         markup: answer?.markup === true,
       };
     },
     async transform(action: TextAction, text: string): Promise<TransformReply> {
-      const { result, body } = await client.callBulk<Record<string, unknown> | null>(`${action}_text`, {}, text);
-      if (result && result.ok === false) {
-        return { ok: false, error: stringOr(result.error, 'Invalid JSON'), notString: result.notString === true };
-      }
-      return { ok: true, text: body ?? stringOr(result?.text, '') };
+      const { result, body } = await client.callBulk<Record<string, unknown> | null>(ACTION_CALLS[action], {}, text);
+      const notice = typeof result?.notice === 'string' && NOTICES.includes(result.notice) ? result.notice : 'none';
+      return {
+        changed: result?.changed === true,
+        text: body ?? '',
+        notice: notice as NoticeKind,
+        message: stringOr(result?.message, ''),
+        offerFix: result?.offerFix === true,
+      };
     },
     async repair(text: string): Promise<RepairReply> {
       const { result, body } = await client.callBulk<Record<string, unknown> | null>('repair_json', {}, text);

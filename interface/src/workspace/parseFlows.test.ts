@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { fakeCalls, fakeContext } from '../testing/fakeWorkspace';
-import { LiveParse, parseAndShow, viewerText } from './parseFlows';
+import { LiveParse, parseAndShow } from './parseFlows';
 
 afterEach(() => vi.useRealTimers());
 
@@ -25,10 +25,6 @@ describe('parse-and-show', () => {
     expect(messages()).toEqual(['error: Invalid JSON: Unexpected token at line 1']);
   });
 
-  it('parses blank text as {} and trims the rest, a leading byte-order mark included', () => {
-    expect(viewerText(' \n\u00a0')).toBe('{}');
-    expect(viewerText('\ufeff [1] \u2028')).toBe('[1]');
-  });
 });
 
 describe('live parse of dual mode', () => {

@@ -8,12 +8,8 @@ import type { ParsedDocument, WorkspaceTab } from './workspaceStore';
 export const LIVE_PARSE_DELAY_MS = 250;
 
 
-/** The text a view parses: trimmed (a leading byte-order mark goes too), {} when nothing is left. */
-export function viewerText(text: string): string {
-  const trimmed = text.trim();
-  return trimmed === '' ? '{}' : trimmed;
-}
-
+// The core trims the text for the views (a leading byte-order mark too) and reads blank
+// text as {}.
 function replaceDocument(ctx: WorkspaceContext, next: ParsedDocument): void {
   const previous = ctx.store.get().document;
   ctx.store.update({ document: next });
@@ -23,7 +19,7 @@ function replaceDocument(ctx: WorkspaceContext, next: ParsedDocument): void {
 /** Parses the text and shows `tab`; false (tab and Document unchanged) when it does not parse. */
 export async function parseAndShow(ctx: WorkspaceContext, tab: WorkspaceTab): Promise<boolean> {
   ctx.store.update({ parsing: true });
-  const result = await ctx.parser.parseJson(viewerText(ctx.store.get().text));
+  const result = await ctx.parser.parseJson(ctx.store.get().text);
   ctx.store.update({ parsing: false, lastParseDurationMs: result.durationMs });
   if (!result.document) {
     ctx.notify.error(`${t('workspace.invalidJsonPrefix')}${result.error ?? 'Invalid JSON'}`);
@@ -36,7 +32,7 @@ export async function parseAndShow(ctx: WorkspaceContext, tab: WorkspaceTab): Pr
 
 /** Sets the Document from a parse (after Fix); the value stays when the text does not parse. */
 export async function parseIntoDocument(ctx: WorkspaceContext): Promise<ParseResult> {
-  const result = await ctx.parser.parseJson(viewerText(ctx.store.get().text));
+  const result = await ctx.parser.parseJson(ctx.store.get().text);
   if (result.document) replaceDocument(ctx, result.document);
   return result;
 }
@@ -81,7 +77,7 @@ export class LiveParse {
 
   private async run(generation: number): Promise<void> {
     this.ctx.store.update({ parsing: true });
-    const result = await this.ctx.parser.parseJson(viewerText(this.ctx.store.get().text));
+    const result = await this.ctx.parser.parseJson(this.ctx.store.get().text);
     if (generation !== this.generation) {
       // Stale: the newer request clears `parsing`. A document the core made for it is not shown.
       if (result.document) this.ctx.calls.releaseDocument(result.document.id).catch(() => {});

@@ -53,12 +53,14 @@ export function copy(ctx: WorkspaceContext): void {
   ctx.notify.success(t('workspace.copied'));
 }
 
-const SUCCESS_KEYS: Record<TextAction, string | null> = {
+const SUCCESS_KEYS: Record<TextAction, string> = {
   beautify: 'workspace.formatted',
-  minify: null,
+  minify: '',
   stringify: 'workspace.stringified',
   parse: 'workspace.stringParsed',
 };
+
+const INVALID_PREFIX = 'Invalid JSON: ';
 
 export async function transform(ctx: WorkspaceContext, action: TextAction): Promise<void> {
   const { text, textVersion } = ctx.store.get();
@@ -75,14 +77,20 @@ export async function transform(ctx: WorkspaceContext, action: TextAction): Prom
   }
   // The user typed on meanwhile: their newer text wins over the result for the old one.
   if (ctx.store.get().textVersion !== textVersion) return;
-  if (!reply.ok) {
-    if (reply.notString) ctx.notify.info(t('workspace.notAString'));
-    else invalidJsonNotice(ctx, reply.error);
+  if (reply.offerFix) {
+    const message = reply.message.startsWith(INVALID_PREFIX) ? reply.message.slice(INVALID_PREFIX.length) : reply.message;
+    invalidJsonNotice(ctx, message);
     return;
   }
-  ctx.store.setText(reply.text);
-  const key = SUCCESS_KEYS[action];
-  if (key) ctx.notify.success(t(key));
+  if (reply.changed) ctx.store.setText(reply.text);
+  if (reply.notice === 'none') return;
+  if (reply.changed && reply.notice === 'success') {
+    if (SUCCESS_KEYS[action]) ctx.notify.success(t(SUCCESS_KEYS[action]));
+    return;
+  }
+  // The other answers (a value that is not a string for Parse) are shown as the core words them.
+  const message = action === 'parse' && reply.notice === 'info' && !reply.changed ? t('workspace.notAString') : reply.message;
+  ctx.notify[reply.notice](message);
 }
 
 export function clear(ctx: WorkspaceContext): void {

@@ -56,6 +56,10 @@ export class ValidationCheck {
       return; // advisory: a failed check says nothing
     }
     if (run !== this.run) return; // the text changed meanwhile; its own check follows
+    if (reply.tooLarge) {
+      this.warn(t('workspace.tooLargeToCheck'));
+      return;
+    }
     if (!reply.ok) {
       this.warn(reply.reason ?? t('workspace.invalidJsonCheck'));
       return;
