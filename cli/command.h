@@ -18,6 +18,7 @@ struct Command {
 };
 
 void register_core_commands(std::vector<Command>& commands);  // calls
+void register_repair_commands(std::vector<Command>& commands);  // repair
 void register_query_commands(std::vector<Command>& commands);  // jq, jsonpath, suggest, jq-worker
 void register_document_commands(std::vector<Command>& commands);  // format, minify, stringify, unstringify, validate
 void register_diff_commands(std::vector<Command>& commands);    // diff

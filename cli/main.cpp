@@ -15,6 +15,7 @@ namespace {
 std::vector<Command> all_commands() {
   std::vector<Command> commands;
   quillon::cli::register_core_commands(commands);
+  quillon::cli::register_repair_commands(commands);
   quillon::cli::register_query_commands(commands);
   quillon::cli::register_document_commands(commands);
   quillon::cli::register_diff_commands(commands);

@@ -10,6 +10,7 @@ namespace quillon {
 
 void register_api_calls(std::vector<CallEntry>& table) {
   register_table_calls(table);
+  register_repair_calls(table);
   register_query_calls(table);
   register_document_calls(table);
   register_diff_calls(table);
