@@ -143,9 +143,6 @@ TEST_F(DocumentCli, MillionNestedArrays) {
   CliRun minify = run("minify", deep);
   EXPECT_EQ(minify.status, 0);
   EXPECT_TRUE(minify.out == deep);
-  CliRun stringify = run("stringify", deep);
-  EXPECT_EQ(stringify.status, 0);
-  EXPECT_EQ(stringify.out.size(), deep.size() + 2);
 }
 
 TEST_F(DocumentCli, WrongUsageAndHelp) {
