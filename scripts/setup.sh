@@ -12,7 +12,7 @@ PACKAGES=(
   nodejs npm
   xvfb xauth xdotool webkit2gtk-driver x11-utils
   bubblewrap xdg-dbus-proxy
-  python3 openssl clang libclang-rt-14-dev
+  python3 python3-yaml openssl clang libclang-rt-14-dev
 )
 
 missing=()
