@@ -209,6 +209,16 @@ export class Harness {
   }
 }
 
+// A hung step must fail its own test, not use up the whole file's time.
+const TEST_LIMIT_MS = 90000;
+function withinTime(promise, ms, name) {
+  let timer;
+  const limit = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${name}: no answer within ${ms} ms`)), ms);
+  });
+  return Promise.race([promise, limit]).finally(() => clearTimeout(timer));
+}
+
 // A tiny sequential runner: each test gets the harness; a failure takes a screenshot.
 const tests = [];
 export function test(name, fn) {
@@ -226,7 +236,7 @@ export async function run(fileUrl, { launchArgs = [] } = {}) {
       const t0 = Date.now();
       try {
         if (!h.driver) await h.launch(typeof launchArgs === 'function' ? launchArgs(h) : launchArgs);
-        await t.fn(h);
+        await withinTime(t.fn(h), TEST_LIMIT_MS, t.name);
         console.log(`ok   ${t.name} (${Date.now() - t0} ms)`);
       } catch (e) {
         failed++;
