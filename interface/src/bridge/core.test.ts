@@ -7,13 +7,16 @@ interface Sent {
   body?: string;
 }
 
-function clientAnswering(status: number, contentType: string, text: string) {
+function clientAnswering(status: number, contentType: string | null, text: string) {
   const sent: Sent[] = [];
   const client = createCoreClient({
     available: () => true,
     fetch: async (input, init) => {
       sent.push({ url: String(input), method: init?.method, body: init?.body as string });
-      return new Response(text, { status, headers: { 'Content-Type': contentType } });
+      const response = new Response(text, { status, headers: contentType === null ? {} : { 'Content-Type': contentType } });
+      // A body given as a string gets a text/plain type by default; the window sends none.
+      if (contentType === null) response.headers.delete('Content-Type');
+      return response;
     },
   });
   return { client, sent };
@@ -43,6 +46,13 @@ describe('core requests', () => {
       result: { lines: 2 },
       body: '{\n  "a": "\u0000"\n}',
     });
+  });
+
+  it('tells bulk from plain answers by the separator when the Content-Type is missing', async () => {
+    const bulk = clientAnswering(200, null, '{"changed":true}\u0000[\n  1\n]');
+    expect(await bulk.client.callBulk('beautify_text')).toEqual({ result: { changed: true }, body: '[\n  1\n]' });
+    const plain = clientAnswering(200, null, '{"ok":true,"result":{"a":"\\u0000"}}');
+    expect(await plain.client.callBulk('x')).toEqual({ result: { a: '\u0000' }, body: null });
   });
 
   it('gives a plain answer no bulk text', async () => {

@@ -49,7 +49,13 @@ export function encodeRequest(args: Record<string, unknown>, body?: string): str
 
 /** Turns the host's answer into a reply, or throws a CoreError with the core's message. */
 export function decodeResponse<T>(call: string, contentType: string | null, text: string): CoreReply<T> {
-  if (contentType !== null && contentType.toLowerCase().startsWith(BULK_CONTENT_TYPE)) {
+  // The window currently delivers app:// answers without their Content-Type; a bulk answer
+  // is then known by its separator, which a plain JSON answer never holds unescaped.
+  const bulk =
+    contentType !== null && contentType !== ''
+      ? contentType.toLowerCase().startsWith(BULK_CONTENT_TYPE)
+      : text.includes(SEPARATOR);
+  if (bulk) {
     const split = text.indexOf(SEPARATOR);
     const json = split < 0 ? text : text.slice(0, split);
     const body = split < 0 ? '' : text.slice(split + 1);
