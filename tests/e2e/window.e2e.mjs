@@ -36,22 +36,31 @@ test('opens titled Quillon at 1280x800, centred, not smaller than 960x640', asyn
 });
 
 test('menu items deliver their host events to the page', async (h) => {
-  await h.recordEvents('quillon://navigate', 'quillon://view-tab', 'quillon://open', 'quillon://check-updates');
-  const choose = async (letter, downs, expected) => {
-    const before = (await h.driver.executeScript('return window.__events.length'));
+  await h.recordEvents('quillon://navigate', 'quillon://view-tab', 'quillon://open', 'quillon://save', 'quillon://save-as',
+    'quillon://check-updates');
+  // Every custom item but About, in menu order (Down skips separators).
+  const items = [
+    ['f', 0, 'quillon://open', null, '^Open$'],
+    ['f', 1, 'quillon://save', null, '^Save'],
+    ['f', 2, 'quillon://save-as', null, '^Save'],
+    ...['text', 'tree', 'graph', 'node', 'table', 'stats', 'jq'].map((tab, i) => ['v', i, 'quillon://view-tab', tab]),
+    ...['/json-diff', '/json-schema', '/jwt-decoder', '/encoder-decoder', '/json-types', '/compare-view']
+      .map((route, i) => ['t', i + 1, 'quillon://navigate', route]),
+    ['h', 0, 'quillon://check-updates', null],
+    ['t', 0, 'quillon://navigate', '/'],
+  ];
+  for (const [letter, downs, event, payload, dialog] of items) {
+    const before = await h.driver.executeScript('return window.__events.length');
     h.menu(letter, downs);
-    if (letter === 'f') await closeDialogIfShown(h, '^Open$'); // the workspace answers File > Open with its dialog
+    if (dialog) await closeDialogIfShown(h, dialog); // the workspace answers with its file dialog
     const events = await h.events(before + 1, 10000);
-    assert.deepEqual(events[before], expected);
-  };
-  await choose('t', 1, ['quillon://navigate', '/json-diff']);
-  // The navigation bar follows the Tools menu.
-  await h.driver.wait(async () => (await h.driver.getCurrentUrl()).endsWith('#/json-diff'), 5000);
-  await choose('v', 3, ['quillon://view-tab', 'node']);
-  await choose('h', 0, ['quillon://check-updates', null]);
-  await choose('f', 0, ['quillon://open', null]);
-  await choose('t', 0, ['quillon://navigate', '/']);
-  await h.driver.wait(async () => /#\/?$/.test(await h.driver.getCurrentUrl()), 5000);
+    assert.deepEqual(events[before], [event, payload]);
+    if (event === 'quillon://navigate') {
+      // The navigation bar follows the Tools menu.
+      const hash = payload === '/' ? /#\/?$/ : new RegExp(`#${payload}$`);
+      await h.driver.wait(async () => hash.test(await h.driver.getCurrentUrl()), 5000);
+    }
+  }
 });
 
 test('About shows its dialog and closes with OK', async (h) => {

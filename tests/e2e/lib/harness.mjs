@@ -210,7 +210,7 @@ export class Harness {
 }
 
 // A hung step must fail its own test, not use up the whole file's time.
-const TEST_LIMIT_MS = 90000;
+const TEST_LIMIT_MS = 180000;
 function withinTime(promise, ms, name) {
   let timer;
   const limit = new Promise((_, reject) => {
