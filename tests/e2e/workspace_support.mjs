@@ -31,7 +31,7 @@ export async function click(h, id) {
       await (await byTestId(h, id)).click();
       return;
     } catch (e) {
-      if (attempt >= 20 || !/Stale|NoSuchElement|not interactable/i.test(e.name + e.message)) throw e;
+      if (attempt >= 20 || !/Stale|NoSuchElement|not ?interactable/i.test(e.name + e.message)) throw e;
       await sleep(100);
     }
   }
@@ -86,8 +86,8 @@ export async function chooseInDialog(h, title, path) {
   const id = h.windowId(`^${title}$`);
   h.xdotool('windowfocus', '--sync', id);
   await sleep(300);
-  h.xdotool('key', 'ctrl+a');
-  h.xdotool('key', 'ctrl+l');
+  // The save dialog's name field holds the suggested name: replace it with the whole path.
+  h.xdotool('key', title === 'Save' ? 'ctrl+a' : 'ctrl+l');
   h.xdotool('type', '--delay', '10', path);
   await sleep(200);
   h.xdotool('key', 'Return');
