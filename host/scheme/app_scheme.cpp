@@ -20,6 +20,8 @@ void finish_with(WebKitURISchemeRequest* request, int status, const std::string&
   webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), nullptr);
   webkit_uri_scheme_response_set_content_type(response, content_type.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  // Setting headers replaces the whole set, the content type included.
+  soup_message_headers_replace(headers, "Content-Type", content_type.c_str());
   soup_message_headers_append(headers, "Cache-Control", "no-store");
   soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
   if (page) soup_message_headers_append(headers, "Content-Security-Policy", content_security_policy());

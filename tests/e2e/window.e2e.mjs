@@ -114,6 +114,16 @@ test('app:// refuses paths outside the interface', async (h) => {
   for (const a of answers) assert.ok(a === 'refused' || a.endsWith(':false'), JSON.stringify(answers));
 });
 
+test('pages and answers carry their media types', async (h) => {
+  const types = await h.driver.executeAsyncScript(`
+    const done = arguments[0];
+    Promise.all([
+      fetch('app://quillon/index.html').then((r) => r.headers.get('content-type')),
+      fetch('app://quillon/core/list_calls', { method: 'POST', body: '{}' }).then((r) => r.headers.get('content-type')),
+    ]).then(done, (e) => done(String(e)));`);
+  assert.deepEqual(types, ['text/html; charset=utf-8', 'application/json']);
+});
+
 test('the core answers through the app scheme', async (h) => {
   const answer = await h.driver.executeAsyncScript(`
     const done = arguments[0];

@@ -194,7 +194,8 @@ export class Harness {
     try {
       mkdirSync(screenshotDir, { recursive: true });
       const file = join(screenshotDir, `${this.name}-${label.replace(/[^A-Za-z0-9_-]+/g, '_')}.png`);
-      writeFileSync(file, Buffer.from(await this.driver.takeScreenshot(), 'base64'));
+      // A window stuck behind a native dialog may never answer.
+      writeFileSync(file, Buffer.from(await withinTime(this.driver.takeScreenshot(), 10000, 'screenshot'), 'base64'));
       console.log(`  screenshot: ${file}`);
     } catch (e) {
       console.log(`  (no screenshot: ${e.message})`);
