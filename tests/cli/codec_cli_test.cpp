@@ -8,26 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/cli/cli_run.h"
+
 namespace {
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string quoted(const std::string& arg) {
-  std::string q = "'";
-  for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using quillon::cli_test::CliRun;
+using quillon::cli_test::run_cli;
 
 class CodecCli : public ::testing::Test {
  protected:
@@ -43,14 +29,7 @@ class CodecCli : public ::testing::Test {
     return path;
   }
 
-  // Runs quillon-cli with the arguments and `input` on standard input.
-  CliRun run(const std::vector<std::string>& args, const std::string& input = "") {
-    std::string command = quoted(QUILLON_CLI_PATH);
-    for (const auto& arg : args) command += " " + quoted(arg);
-    command += " < " + file("stdin", input) + " > " + dir_ + "/out 2> " + dir_ + "/err";
-    int raw = std::system(command.c_str());
-    return CliRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir_ + "/out"), slurp(dir_ + "/err")};
-  }
+  CliRun run(const std::vector<std::string>& args, const std::string& input = "") { return run_cli(args, input); }
 
   std::string dir_;
 };

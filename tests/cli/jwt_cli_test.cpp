@@ -8,40 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/cli/cli_run.h"
+
 namespace {
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string quoted(const std::string& arg) {
-  std::string q = "'";
-  for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-// Runs quillon-cli with the arguments and `input` on standard input.
-CliRun run_cli(const std::vector<std::string>& args, const std::string& input = "") {
-  char dir_template[] = "/tmp/quillon-jwt-cli-XXXXXX";
-  const std::string dir = mkdtemp(dir_template);
-  std::ofstream(dir + "/in", std::ios::binary) << input;
-  std::string command = quoted(QUILLON_CLI_PATH);
-  for (const auto& arg : args) command += " " + quoted(arg);
-  command += " < " + dir + "/in > " + dir + "/out 2> " + dir + "/err";
-  int raw = std::system(command.c_str());
-  CliRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir + "/out"), slurp(dir + "/err")};
-  std::system(("rm -rf " + dir).c_str());
-  return run;
-}
+using quillon::cli_test::CliRun;
+using quillon::cli_test::run_cli;
 
 // {"alg":"HS256","typ":"JWT"} . {"sub":"42","iat":1700000000,"exp":1700003600}
 const std::string kToken =

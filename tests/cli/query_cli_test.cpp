@@ -16,50 +16,17 @@
 
 #include "core/query/jq_worker_client.h"
 
+#include "tests/cli/cli_run.h"
+
 extern char** environ;
 
 namespace {
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using quillon::cli_test::CliRun;
+using quillon::cli_test::run_cli;
 
 // Runs quillon-cli with `args`, feeding `input` on standard input.
-CliRun cli(const std::vector<std::string>& args, const std::string& input = "") {
-  char in_path[] = "/tmp/quillon-query-in-XXXXXX";
-  char out_path[] = "/tmp/quillon-query-out-XXXXXX";
-  char err_path[] = "/tmp/quillon-query-err-XXXXXX";
-  int in_fd = mkstemp(in_path), out_fd = mkstemp(out_path), err_fd = mkstemp(err_path);
-  EXPECT_EQ(write(in_fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
-  lseek(in_fd, 0, SEEK_SET);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in_fd, 0);
-  posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
-  posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
-  std::vector<char*> argv{const_cast<char*>(QUILLON_CLI_PATH)};
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  CliRun run;
-  if (posix_spawn(&pid, QUILLON_CLI_PATH, &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  auto slurp = [](const char* path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-  };
-  run.out = slurp(out_path);
-  run.err = slurp(err_path);
-  for (int fd : {in_fd, out_fd, err_fd}) close(fd);
-  for (const char* p : {in_path, out_path, err_path}) unlink(p);
-  return run;
-}
+CliRun cli(const std::vector<std::string>& args, const std::string& input = "") { return run_cli(args, input); }
 
 TEST(QueryCli, JqPrintsWhatThePanelShows) {
   CliRun r = cli({"jq", ".[] | .name"}, R"([{"name": "Ada"}, {"name": "Bob"}])");

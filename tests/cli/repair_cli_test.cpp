@@ -9,38 +9,23 @@
 #include <string>
 #include <vector>
 
+#include "tests/cli/cli_run.h"
+
 namespace {
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string quoted(const std::string& arg) {
-  std::string q = "'";
-  for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using quillon::cli_test::CliRun;
+using quillon::cli_test::run_cli;
 
 // Runs quillon-cli with `input` both on standard input and in the file "in".
 CliRun run_repair(const std::string& input, bool from_file) {
-  char dir_template[] = "/tmp/quillon-repair-cli-XXXXXX";
-  const std::string dir = mkdtemp(dir_template);
-  std::ofstream(dir + "/in", std::ios::binary) << input;
-  std::string command = quoted(QUILLON_CLI_PATH) + " repair";
-  command += from_file ? " " + quoted(dir + "/in") + " < /dev/null" : " < " + dir + "/in";
-  command += " > " + dir + "/out 2> " + dir + "/err";
-  const int raw = std::system(command.c_str());
-  CliRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir + "/out"), slurp(dir + "/err")};
-  std::system(("rm -rf " + quoted(dir)).c_str());
+  if (!from_file) return run_cli({"repair"}, input);
+  char path[] = "/tmp/quillon-repair-cli-XXXXXX";
+  int fd = mkstemp(path);
+  CliRun run;
+  if (fd >= 0 && write(fd, input.data(), input.size()) == static_cast<ssize_t>(input.size()))
+    run = run_cli({"repair", path});
+  if (fd >= 0) close(fd);
+  unlink(path);
   return run;
 }
 
@@ -68,20 +53,14 @@ TEST(RepairCli, PrintsTheRepairAndExitsByOutcome) {
 }
 
 TEST(RepairCli, HelpNamesTheExitStatuses) {
-  const std::string command = quoted(QUILLON_CLI_PATH) + " repair --help";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string out;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-  EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 0);
-  EXPECT_NE(out.find("exit 0 repaired"), std::string::npos) << out;
-  EXPECT_NE(out.find("3 partly repaired"), std::string::npos) << out;
+  CliRun run = run_cli({"repair", "--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("exit 0 repaired"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("3 partly repaired"), std::string::npos) << run.out;
 }
 
 TEST(RepairCli, MissingFileFails) {
-  const std::string command = quoted(QUILLON_CLI_PATH) + " repair /nonexistent/quillon.json 2>/dev/null";
-  EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
+  EXPECT_EQ(run_cli({"repair", "/nonexistent/quillon.json"}).status, 1);
 }
 
 }  // namespace
