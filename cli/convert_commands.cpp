@@ -6,6 +6,7 @@
 
 #include "cli/command.h"
 #include "cli/io.h"
+#include "core/common/utf8.h"
 #include "core/convert/export.h"
 #include "core/convert/import.h"
 
@@ -13,23 +14,6 @@ namespace quillon::cli {
 
 namespace {
 
-void append_utf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // Files are read as the desktop program reads them: UTF-8 unless a byte-order
 // mark says UTF-16; the mark is dropped and malformed sequences become U+FFFD.

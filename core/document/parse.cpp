@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/common/text.h"
+#include "core/common/utf8.h"
 #include "core/document/number.h"
 
 namespace quillon {
@@ -76,24 +77,6 @@ std::size_t utf8_sequence(const unsigned char* s, std::size_t n, char32_t& cp) {
   return 0;
 }
 
-void append_utf8(std::string& out, char32_t cp) {
-  // Also writes surrogate code points (WTF-8) for unpaired \u escapes.
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';

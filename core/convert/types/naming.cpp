@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/common/utf8.h"
+
 namespace quillon::types {
 
 namespace {
@@ -19,23 +21,6 @@ char32_t decode(std::string_view s, std::size_t& pos) {
   return c;
 }
 
-void encode(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // Case mapping comes from the C library's Unicode tables, through a locale
 // object of our own so that the process locale is never touched.
@@ -74,9 +59,9 @@ std::string capitalize(std::string_view key) {
     } else if (c < 0x80) {
       out += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     } else if (locale_t l = unicode_locale(); l != static_cast<locale_t>(nullptr) && !(c >= 0xD800 && c <= 0xDFFF)) {
-      encode(out, static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), l)));
+      append_utf8(out, static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), l)));
     } else {
-      encode(out, c);
+      append_utf8(out, c);
     }
   });
 }
@@ -86,9 +71,9 @@ std::string lower_first(std::string_view key) {
     if (c < 0x80) {
       out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     } else if (locale_t l = unicode_locale(); l != static_cast<locale_t>(nullptr) && !(c >= 0xD800 && c <= 0xDFFF)) {
-      encode(out, static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), l)));
+      append_utf8(out, static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), l)));
     } else {
-      encode(out, c);
+      append_utf8(out, c);
     }
   });
 }
