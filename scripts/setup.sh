@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev
   libjq-dev libfyaml-dev libxml2-dev libpcre2-dev libssl-dev libcurl4-openssl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev
   nodejs npm
   xvfb xauth xdotool webkit2gtk-driver x11-utils
   bubblewrap xdg-dbus-proxy
