@@ -23,6 +23,8 @@ import { SplitDivider } from './SplitDivider';
 import { focusTakesPaste, shortcutFor, type ShortcutAction } from './shortcuts';
 import { clear, copy, paste, transform } from './textActions';
 import { Toolbar } from './Toolbar';
+import { SearchBar, type SearchBarHandle } from '../views/tree/SearchBar';
+import { TreeView } from '../views/tree/TreeView';
 import { ValidationCheck } from './validationCheck';
 import { isViewType, useWorkspace, type ViewType, type WorkspaceTab } from './workspaceStore';
 
@@ -95,6 +97,8 @@ export function WorkspaceScreen({ ctx = defaultContext }: { ctx?: WorkspaceConte
   const helpers = useRef<{ validation: ValidationCheck; live: LiveParse } | null>(null);
   if (!helpers.current) helpers.current = { validation: new ValidationCheck(ctx), live: new LiveParse(ctx) };
   const { validation, live } = helpers.current;
+  const searchBar = useRef<SearchBarHandle>(null);
+  const [searchHasResults, setSearchHasResults] = useState(true);
 
   // Start-up: parse lane, stored layout, text watchers; all undone when the screen goes.
   useEffect(() => {
@@ -187,11 +191,16 @@ export function WorkspaceScreen({ ctx = defaultContext }: { ctx?: WorkspaceConte
     };
   }, [ctx]);
 
+  // The field takes the focus in the frame after the bar is shown (or asked for again).
+  const focusSearchSoon = useCallback(() => {
+    requestAnimationFrame(() => searchBar.current?.focusInput());
+  }, []);
+
   const runShortcut = useCallback(
     (action: ShortcutAction) => {
       switch (action) {
         case 'search':
-          return void openSearch(ctx);
+          return void openSearch(ctx).then(focusSearchSoon);
         case 'paste':
           return void paste(ctx);
         case 'clear':
@@ -208,7 +217,7 @@ export function WorkspaceScreen({ ctx = defaultContext }: { ctx?: WorkspaceConte
           return void transform(ctx, action);
       }
     },
-    [ctx],
+    [ctx, focusSearchSoon],
   );
 
   // Seen before any control, the editor included.
@@ -234,6 +243,11 @@ export function WorkspaceScreen({ ctx = defaultContext }: { ctx?: WorkspaceConte
     [ctx],
   );
   const onToggleExportMenu = useCallback((open: boolean) => ctx.store.update({ exportMenuOpen: open }), [ctx]);
+  const onSelectedPathChange = useCallback((path: string) => ctx.store.update({ selectedPath: path }), [ctx]);
+  const onOpenSearch = useCallback(() => void openSearch(ctx).then(focusSearchSoon), [ctx, focusSearchSoon]);
+  const onSearchChange = useCallback((query: string) => ctx.store.update({ searchQuery: query }), [ctx]);
+  const onSearchClear = useCallback(() => ctx.store.update({ searchQuery: '' }), [ctx]);
+  const onSearchClose = useCallback(() => ctx.store.update({ searchVisible: false, searchQuery: '' }), [ctx]);
   const closeShortcuts = useCallback(() => ctx.store.update({ shortcutsOpen: false }), [ctx]);
   const closeWhatsNew = useCallback(() => {
     preferenceStore.set(WHATS_NEW_KEY, 'true');
@@ -250,6 +264,12 @@ export function WorkspaceScreen({ ctx = defaultContext }: { ctx?: WorkspaceConte
       ? { flex: '1 1 auto' }
       : { display: 'none' };
 
+  const treeShown = state.viewType === 'tree' && (dual || tab === 'viewer');
+  const searchShown = treeShown && state.searchVisible;
+  useEffect(() => {
+    if (searchShown) focusSearchSoon();
+  }, [searchShown, focusSearchSoon]);
+
   const view = (
     <div
       className="qn-view-area"
@@ -257,6 +277,32 @@ export function WorkspaceScreen({ ctx = defaultContext }: { ctx?: WorkspaceConte
       data-view={state.viewType}
       data-document-id={state.document ? String(state.document.id) : ''}
       aria-label={t(`tabs.${state.viewType}`)}
+    >
+      {state.viewType === 'tree' && (
+        <TreeView
+          documentId={state.document ? state.document.id : null}
+          fontFamily={prefs.fontFamily}
+          performanceMode={state.performanceMode}
+          searchQuery={state.searchQuery}
+          selectedPath={state.selectedPath}
+          onSelectedPathChange={onSelectedPathChange}
+          onOpenSearch={onOpenSearch}
+          onSearchResult={setSearchHasResults}
+          clipboard={ctx.clipboard}
+          notify={ctx.notify}
+        />
+      )}
+    </div>
+  );
+  const search = searchShown && (
+    <SearchBar
+      ref={searchBar}
+      searchQuery={state.searchQuery}
+      isVisible={state.searchVisible}
+      hasResults={searchHasResults}
+      onSearchChange={onSearchChange}
+      onClear={onSearchClear}
+      onClose={onSearchClose}
     />
   );
 
@@ -269,11 +315,17 @@ export function WorkspaceScreen({ ctx = defaultContext }: { ctx?: WorkspaceConte
             {t('workspace.liveParseBanner')}
           </div>
         )}
+        {search}
         {view}
       </div>
     );
   } else if (tab === 'viewer') {
-    secondPane = <div className="qn-pane">{view}</div>;
+    secondPane = (
+      <div className="qn-pane">
+        {search}
+        {view}
+      </div>
+    );
   } else if (tab === 'stats') {
     secondPane = <div className="qn-pane qn-view-area" data-testid="stats-area" />;
   } else if (tab === 'jq') {
