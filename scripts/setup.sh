@@ -13,7 +13,7 @@ PACKAGES=(
   xvfb xauth xdotool webkit2gtk-driver x11-utils
   bubblewrap xdg-dbus-proxy
   python3 python3-yaml openssl clang libclang-rt-14-dev
-  php-cli golang-go mono-mcs
+  php-cli golang-go mono-mcs kotlin
 )
 
 missing=()

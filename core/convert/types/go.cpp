@@ -61,8 +61,19 @@ Result<std::string> write_go(const Document& doc, NodeId root, std::string_view 
         type = type_expression(doc, doc.child(decl.value, member.index), "", kSpelling);
       }
       if (m > 0) text += '\n';
-      text += "\t" + names.take(field_name(key)) + " " + type + " `json:\"" +
-              escaped_literal(key, LiteralStyle::GoTag) + "\"`";
+      text += '\t';
+      text += names.take(field_name(key));
+      text += ' ';
+      text += type;
+      if (key.find(',') == std::string_view::npos) {
+        text += " `json:\"" + escaped_literal(key, LiteralStyle::GoTag) + "\"`";
+      } else {
+        // encoding/json ends a tag's name at the first comma and reads the rest
+        // as options, so no tag can name this key (and go vet takes the part
+        // before the comma for a name other fields may repeat). The field keeps
+        // its key in a comment and is matched by its own name.
+        text += " // key \"" + escaped_literal(key, LiteralStyle::GoTag) + "\" has a comma, which a json tag cannot hold";
+      }
     }
     text += "\n}\n";
   }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace quillon::types {
 
@@ -41,9 +42,10 @@ NodeId pass_on(const Document& doc, NodeId value, std::uint32_t& steps) {
 }
 
 Result<TypeModel> infer_types(const Document& doc, NodeId root, std::string_view root_name,
-                              const ChildName& child_name) {
+                              const ChildName& child_name, std::string (*clash)(std::string_view)) {
   TypeModel model;
-  std::unordered_map<std::string, int> claimed;
+  std::unordered_map<std::string, int> claimed;  // by the name asked for
+  std::unordered_set<std::string> clash_keys;      // of the names given out
   std::vector<bool> finished;
   std::size_t name_bytes = 0;
 
@@ -54,8 +56,13 @@ Result<TypeModel> infer_types(const Document& doc, NodeId root, std::string_view
     end = pass_on(doc, value, steps);
     if (auto it = claimed.find(name); it != claimed.end()) return {it->second, false};
     int index = static_cast<int>(model.declarations.size());
-    name_bytes += name.size();
     claimed.emplace(name, index);
+    if (clash) {
+      std::string given = name;
+      for (int n = 2; !clash_keys.insert(clash(given)).second; ++n) given = name + "_" + std::to_string(n);
+      name = std::move(given);
+    }
+    name_bytes += name.size();
     TypeDeclaration decl;
     decl.name = std::move(name);
     decl.value = end;

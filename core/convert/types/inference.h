@@ -53,8 +53,11 @@ struct TypeModel {
 // Name of the declaration for member `key` of the declaration named `parent`.
 using ChildName = std::function<std::string(std::string_view parent, std::string_view key)>;
 
-// Iterative: nesting depth costs heap, not stack.
+// Iterative: nesting depth costs heap, not stack. With `clash`, a new name that
+// differs from a claimed one but collides with it in the language (PHP class
+// names ignore case) gets _2, _3, ...; later uses of the same name find that
+// declaration again.
 Result<TypeModel> infer_types(const Document& doc, NodeId root, std::string_view root_name,
-                              const ChildName& child_name);
+                              const ChildName& child_name, std::string (*clash)(std::string_view) = nullptr);
 
 }  // namespace quillon::types

@@ -24,6 +24,16 @@ std::string child_name(std::string_view, std::string_view key) {
   return safe_identifier(capitalize(key), {&kKeywords, true, &kBuiltins});
 }
 
+// On the JVM a property is its getter: isOpen keeps its name, every other
+// property becomes get + the name with its first ASCII letter capitalised, so
+// name and Name would both be getName.
+std::string jvm_getter(std::string_view name) {
+  if (name.size() > 2 && name.substr(0, 2) == "is" && !(name[2] >= 'a' && name[2] <= 'z')) return std::string(name);
+  std::string getter = "get" + std::string(name);
+  if (getter[3] >= 'a' && getter[3] <= 'z') getter[3] = static_cast<char>(getter[3] - 'a' + 'A');
+  return getter;
+}
+
 }  // namespace
 
 Result<std::string> write_kotlin(const Document& doc, NodeId root, std::string_view root_name) {
@@ -42,7 +52,7 @@ Result<std::string> write_kotlin(const Document& doc, NodeId root, std::string_v
     }
     // A data class needs at least one property; an empty record is a plain class.
     text = (decl.members.empty() ? "class " : "data class ") + decl.name + "(\n";
-    MemberNames names;
+    MemberNames names(jvm_getter);
     for (std::size_t m = 0; m < decl.members.size(); ++m) {
       const TypeMember& member = decl.members[m];
       std::string type;

@@ -126,11 +126,18 @@ std::string safe_identifier(std::string_view name, const IdentifierRule& rule) {
 }
 
 std::string MemberNames::take(std::string name) {
-  if (used_.insert(name).second) return name;
+  if (used_.insert(key(name)).second) return name;
   for (int n = 2;; ++n) {
     std::string candidate = name + "_" + std::to_string(n);
-    if (used_.insert(candidate).second) return candidate;
+    if (used_.insert(key(candidate)).second) return candidate;
   }
+}
+
+std::string ascii_folded(std::string_view name) {
+  std::string out(name);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
 }
 
 std::string escaped_literal(std::string_view key, LiteralStyle style) {

@@ -41,15 +41,27 @@ struct IdentifierRule {
 // already a usable identifier comes back unchanged.
 std::string safe_identifier(std::string_view name, const IdentifierRule& rule);
 
-// Member names within one declaration: a name taken before gets _2, _3, ...
+// What two names must differ in to live side by side; names with the same
+// clash key collide (PHP class names ignore ASCII case, Kotlin properties
+// become JVM getters).
+using ClashKey = std::string (*)(std::string_view name);
+
+// Member names within one declaration: a name whose clash key was taken before
+// gets _2, _3, ...
 class MemberNames {
  public:
-  void reserve(std::string name) { used_.insert(std::move(name)); }
+  explicit MemberNames(ClashKey clash = nullptr) : clash_(clash) {}
+  void reserve(std::string_view name) { used_.insert(key(name)); }
   std::string take(std::string name);
 
  private:
+  std::string key(std::string_view name) const { return clash_ ? clash_(name) : std::string(name); }
+  ClashKey clash_;
   std::unordered_set<std::string> used_;
 };
+
+// ASCII letters lower-cased: PHP matches class names this way.
+std::string ascii_folded(std::string_view name);
 
 // String literal bodies (without the quotes) for a key inside generated code.
 enum class LiteralStyle { CSharp, Rust, GoTag };

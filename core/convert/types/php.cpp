@@ -33,7 +33,8 @@ std::string child_name(std::string_view, std::string_view key) {
 }  // namespace
 
 Result<std::string> write_php(const Document& doc, NodeId root, std::string_view root_name) {
-  auto inferred = infer_types(doc, root, root_name, child_name);
+  // PHP refuses a second class whose name differs from the first in case only.
+  auto inferred = infer_types(doc, root, root_name, child_name, ascii_folded);
   if (!inferred.ok()) return Result<std::string>::failure(inferred.error());
   const TypeModel& model = inferred.value();
 

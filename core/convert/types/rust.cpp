@@ -22,7 +22,7 @@ const KeywordSet kKeywords{
     false};
 
 // Names the output uses for types of its own.
-const KeywordSet kBuiltins{{"Deserialize", "Option", "Serialize", "String", "Vec"}, false};
+const KeywordSet kBuiltins{{"Box", "Deserialize", "Option", "Serialize", "String", "Vec"}, false};
 
 std::string child_name(std::string_view, std::string_view key) {
   return safe_identifier(capitalize(key), {&kKeywords, false, &kBuiltins});

@@ -1,6 +1,7 @@
-// Swift: Codable structs. A nested struct stands inside the body of the struct
-// that introduced it, right after the member line; a member elsewhere reaches
-// it through the names of the structs that enclose it (User.Address).
+// Swift: Codable structs, or a final class where a struct would contain
+// itself. A nested declaration stands inside the body of the one that
+// introduced it, right after the member line; a member elsewhere reaches it
+// through the names of the declarations that enclose it (User.Address).
 #include "core/convert/types/expression.h"
 #include "core/convert/types/inference.h"
 #include "core/convert/types/naming.h"
@@ -46,6 +47,15 @@ Result<std::string> write_swift(const Document& doc, NodeId root, std::string_vi
       if (names_declaration(doc, member)) named[member.target] = true;
   auto placed = [&](int index) { return decls[index].record || named[index]; };
 
+  // A struct cannot hold itself, or a struct enclosing it, by value. Every such
+  // cycle runs through a member naming a declaration still in progress; that
+  // declaration becomes a class, held by reference. (An array already holds
+  // its elements by reference.)
+  std::vector<bool> by_reference(decls.size(), false);
+  for (const auto& decl : decls)
+    for (const auto& member : decl.members)
+      if (member.forward && member.levels == 0 && names_declaration(doc, member)) by_reference[member.target] = true;
+
   std::vector<std::uint32_t> depth(decls.size(), 0);
   for (std::size_t i = 1; i < decls.size(); ++i) depth[i] = depth[decls[i].parent] + 1;
 
@@ -87,7 +97,7 @@ Result<std::string> write_swift(const Document& doc, NodeId root, std::string_vi
       out += "typealias " + decls[index].name + " = " + type_expression(doc, decls[index].value, "", kSpelling) + "\n";
       return;
     }
-    out += "struct " + decls[index].name + ": Codable {\n";
+    out += (by_reference[index] ? "final class " : "struct ") + decls[index].name + ": Codable {\n";
     stack.push_back({index});
   };
   std::vector<MemberNames> names;

@@ -1,9 +1,10 @@
 // The generated code for a varied sample (deep nesting, arrays of records and
 // of arrays, empty arrays and records, nulls, repeated shapes, keys with
-// spaces, dashes, digits, keywords, quotes, line breaks and backquotes) is
-// accepted by each language's own compiler. A compiler that is not installed
-// skips its check; Swift and Kotlin, whose compilers Debian does not ship or
-// that are rarely installed, are also held to golden files.
+// spaces, dashes, digits, keywords, quotes, commas, line breaks and
+// backquotes, and keys that collide once made identifiers) is accepted by each
+// language's own compiler. A compiler that is not installed skips its check;
+// Swift, whose compiler Debian does not ship, and Kotlin, whose compiler is
+// slow and often missing, are also held to golden files.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -53,7 +54,7 @@ class Scratch {
 
   // Runs a shell command inside the scratch folder; answers its output when it fails.
   ::testing::AssertionResult run(const std::string& command) const {
-    std::string full = "cd '" + dir_.string() + "' && " + command + " > log 2>&1";
+    std::string full = "cd '" + dir_.string() + "' && { " + command + "; } > log 2>&1";
     int status = std::system(full.c_str());
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << command << "\n" << slurp(dir_ / "log");
@@ -83,7 +84,8 @@ TEST(TypeCompileCheck, Php) {
   if (!have("php")) GTEST_SKIP() << "php is not installed";
   Scratch scratch;
   spill(scratch.dir() / "types.php", generated(TypeLanguage::Php));
-  EXPECT_TRUE(scratch.run("php -l types.php"));
+  // Classes whose names differ in case only pass the lint and fail on loading.
+  EXPECT_TRUE(scratch.run("php -l types.php && php types.php"));
 }
 
 TEST(TypeCompileCheck, GoVet) {
