@@ -323,6 +323,19 @@ void DocumentBuilder::number(double value, std::string_view source) {
   state_->attach(id);
 }
 
+void DocumentBuilder::number_kept(double value, std::string_view kept_source) {
+  if (!state_->accepting()) return;
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  NodeId id = state_->new_node(Kind::Number, static_cast<std::uint32_t>(bits), static_cast<std::uint32_t>(bits >> 32));
+  if (!kept_source.empty()) {
+    state_->doc.nodes_[id].flags |= Document::kHasSource;
+    auto offset = state_->append_arena(kept_source);
+    state_->doc.sources_.push_back({id, offset, static_cast<std::uint32_t>(kept_source.size())});
+  }
+  state_->attach(id);
+}
+
 void DocumentBuilder::string(std::string_view wtf8) {
   if (!state_->accepting()) return;
   auto offset = state_->append_arena(wtf8);

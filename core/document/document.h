@@ -108,6 +108,9 @@ class DocumentBuilder {
   // `source` is the number's text as written, when known; it is kept only when
   // the double does not hold its exact value.
   void number(double value, std::string_view source = {});
+  // For producers that have already decided: `kept_source`, when not empty, is
+  // kept as the number's source text without further checks (a finite value).
+  void number_kept(double value, std::string_view kept_source);
   void string(std::string_view wtf8);
   void begin_array();
   void end_array();

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -114,7 +115,142 @@ SmallDecimal small_decimal_of(std::string_view text) {
   return d;
 }
 
+
+// Powers of ten that doubles hold exactly.
+constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// 10^-10 .. 10^40 as the nearest doubles, for finding a value's decade.
+constexpr double kDecade[] = {1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,
+                              1e3,   1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                              1e16,  1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28,
+                              1e29,  1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38, 1e39, 1e40};
+constexpr std::uint64_t kPow10u[] = {1ull,
+                                     10ull,
+                                     100ull,
+                                     1000ull,
+                                     10000ull,
+                                     100000ull,
+                                     1000000ull,
+                                     10000000ull,
+                                     100000000ull,
+                                     1000000000ull,
+                                     10000000000ull,
+                                     100000000000ull,
+                                     1000000000000ull,
+                                     10000000000000ull,
+                                     100000000000000ull,
+                                     1000000000000000ull,
+                                     10000000000000000ull,
+                                     100000000000000000ull,
+                                     1000000000000000000ull,
+                                     10000000000000000000ull};
+constexpr double kTwo53 = 9007199254740992.0;
+
+int digit_count(std::uint64_t v) {
+  int n = 1;
+  while (n < 20 && v >= kPow10u[n]) ++n;
+  return n;
+}
+
+// Shortest digits through std::to_chars ("d.ddde+xx"), for every double.
+ShortestDecimal shortest_by_to_chars(double positive) {
+  char buffer[64];
+  auto res = std::to_chars(buffer, buffer + sizeof buffer, positive, std::chars_format::scientific);
+  ShortestDecimal d{0, 0, 0};
+  const char* p = buffer;
+  int fraction = 0;
+  bool in_fraction = false;
+  for (; p < res.ptr && *p != 'e'; ++p) {
+    if (*p == '.') {
+      in_fraction = true;
+      continue;
+    }
+    d.digits = d.digits * 10 + static_cast<unsigned>(*p - '0');
+    ++d.count;
+    if (in_fraction) ++fraction;
+  }
+  int exp = 0;
+  bool negative_exp = false;
+  if (p < res.ptr) ++p;  // 'e'
+  if (p < res.ptr && (*p == '+' || *p == '-')) negative_exp = *p++ == '-';
+  for (; p < res.ptr; ++p) exp = exp * 10 + (*p - '0');
+  d.exponent = (negative_exp ? -exp : exp) - fraction;
+  return d;
+}
+
 }  // namespace
+
+// A double has at most one decimal of 15 or fewer significant digits that
+// reads back as it (in the normal range such decimals lie further apart than
+// a double's rounding interval), and when there is one it is the shortest.
+// So: round the value to 15 digits with one exact-operand multiplication or
+// division, check that it reads back, and only otherwise ask std::to_chars.
+ShortestDecimal shortest_decimal(double a) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &a, sizeof bits);
+  int e2 = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+  if (e2 >= -27 && e2 <= 120) {
+    int e10 = (e2 * 78913) >> 18;  // floor(e2 · log10 2): the decade, or one below it
+    if (a >= kDecade[e10 + 1 + 10]) ++e10;
+    int s = 14 - e10;
+    if (s >= -22 && s <= 22) {
+      double scaled = s >= 0 ? a * kExactPow10[s] : a / kExactPow10[-s];
+      if (scaled < kTwo53) {
+        auto m = static_cast<std::uint64_t>(scaled);
+        if (scaled - static_cast<double>(m) >= 0.5) ++m;
+        double back = s >= 0 ? static_cast<double>(m) / kExactPow10[s] : static_cast<double>(m) * kExactPow10[-s];
+        if (back == a && m != 0) {
+          int exponent = -s;
+          while (m % 10000 == 0) {
+            m /= 10000;
+            exponent += 4;
+          }
+          while (m % 10 == 0) {
+            m /= 10;
+            ++exponent;
+          }
+          int count = digit_count(m);
+          if (count <= 15) return {m, exponent, count};
+        }
+      }
+    }
+  }
+  return shortest_by_to_chars(a);
+}
+
+double scanned_number_value(const ScannedNumber& n, std::string_view text, bool& keep_source) {
+  if (n.count > 19) {
+    double value = json_number_value(text);
+    keep_source = !number_text_is_exact(value, text);
+    return value;
+  }
+  if (n.count == 0) {
+    keep_source = false;
+    return n.negative ? -0.0 : 0.0;
+  }
+  // One operation on exact operands rounds correctly, as reading the text would.
+  double value;
+  const int e = n.exponent;
+  const auto d = n.digits;
+  if (d <= 9007199254740992ull && e >= -22 && e <= 22) {
+    value = e >= 0 ? static_cast<double>(d) * kExactPow10[e] : static_cast<double>(d) / kExactPow10[-e];
+  } else if (e > 22 && e - 22 <= 16 && d <= 9007199254740992ull / kPow10u[e - 22]) {
+    value = static_cast<double>(d * kPow10u[e - 22]) * 1e22;
+  } else {
+    value = std::fabs(json_number_value(text));
+  }
+  if (n.negative) value = -value;
+  const int magnitude = e + n.count;
+  if (n.count <= 15 && magnitude > -300 && magnitude < 300) {
+    keep_source = false;  // DBL_DIG digits in the normal range survive
+  } else if (n.count >= 18 || value == 0) {
+    keep_source = true;  // no double's shortest text has this many digits
+  } else {
+    ShortestDecimal back = shortest_decimal(std::fabs(value));
+    keep_source = back.digits != d || back.exponent != e;
+  }
+  return value;
+}
 
 bool is_json_number(std::string_view t) {
   std::size_t i = 0, n = t.size();
@@ -143,21 +279,21 @@ bool is_json_number(std::string_view t) {
 
 bool number_text_is_exact(double value, std::string_view source) {
   if (!std::isfinite(value)) return false;
-  char buffer[64];
   SmallDecimal small = small_decimal_of(source);
   if (small.ok) {
     // Most texts: compare digit strings as integers, without allocating.
     long long magnitude = small.exponent + 20;
     if (small.digits < 1'000'000'000'000'000ull && magnitude > -280 && magnitude < 300) return true;
-    auto res = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    SmallDecimal back = small_decimal_of(std::string_view(buffer, res.ptr - buffer));
-    return back.ok && back.digits == small.digits && back.exponent == small.exponent && back.negative == small.negative;
+    if (value == 0) return small.digits == 0;
+    ShortestDecimal back = shortest_decimal(std::fabs(value));
+    return back.digits == small.digits && back.exponent == small.exponent && (value < 0) == small.negative;
   }
   Decimal src = decimal_of(source);
   // Up to 15 significant digits always survive a double within the normal
   // range (DBL_DIG), so most numbers need no conversion back.
   long long magnitude = src.exponent + static_cast<long long>(src.digits.size());
   if (src.digits.size() <= 15 && magnitude > -300 && magnitude < 300) return true;
+  char buffer[64];
   auto res = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
   Decimal back = decimal_of(std::string_view(buffer, res.ptr - buffer));
   return back.digits == src.digits && back.exponent == src.exponent && back.negative == src.negative;

@@ -1,66 +1,94 @@
 // Number text to the JavaScript rules: shortest round-trip digits, plain
 // notation for magnitudes in [1e-6, 1e21), exponent notation with a sign
 // outside it.
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
+#include "core/document/number_text.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "core/document/number.h"
 #include "core/document/write.h"
 
 namespace quillon {
 
-void append_number_text(std::string& out, double value) {
+namespace {
+
+// Writes v's decimal digits ending just before `end`; answers their start.
+char* digits_backwards(char* end, std::uint64_t v) {
+  do {
+    *--end = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v);
+  return end;
+}
+
+char* write_unsigned(char* out, std::uint64_t v) {
+  char buf[20];
+  char* start = digits_backwards(buf + sizeof buf, v);
+  std::size_t n = static_cast<std::size_t>(buf + sizeof buf - start);
+  std::memcpy(out, start, n);
+  return out + n;
+}
+
+}  // namespace
+
+char* write_number_text(char* out, double value) {
   if (!std::isfinite(value)) {
-    out += "null";
-    return;
+    std::memcpy(out, "null", 4);
+    return out + 4;
   }
   if (value == 0) {
-    out += '0';
-    return;
+    *out = '0';
+    return out + 1;
+  }
+  if (value < 0) {
+    *out++ = '-';
+    value = -value;
   }
   // Integers that fit comfortably print directly (the common case).
-  if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
-    char buf[24];
-    auto res = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value));
-    out.append(buf, res.ptr);
-    return;
-  }
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-  // buf: [-]d[.ddd]e[+-]xx
-  const char* p = buf;
-  const char* end = res.ptr;
-  if (*p == '-') {
-    out += '-';
-    ++p;
-  }
-  char digits[32];
-  int k = 0;
-  for (; p < end && *p != 'e'; ++p)
-    if (*p != '.') digits[k++] = *p;
-  int exp = std::atoi(std::string(p + 1, end).c_str());
-  int n = exp + 1;  // value = 0.digits * 10^n
+  if (value < 1e15 && value == std::trunc(value)) return write_unsigned(out, static_cast<std::uint64_t>(value));
+
+  ShortestDecimal d = shortest_decimal(value);
+  char digits[20];
+  const int k = d.count;
+  digits_backwards(digits + k, d.digits);
+  const int n = d.exponent + k;  // value = 0.digits × 10^n
   if (k <= n && n <= 21) {
-    out.append(digits, k);
-    out.append(n - k, '0');
+    std::memcpy(out, digits, k);
+    out += k;
+    std::memset(out, '0', n - k);
+    out += n - k;
   } else if (0 < n && n <= 21) {
-    out.append(digits, n);
-    out += '.';
-    out.append(digits + n, k - n);
+    std::memcpy(out, digits, n);
+    out += n;
+    *out++ = '.';
+    std::memcpy(out, digits + n, k - n);
+    out += k - n;
   } else if (-6 < n && n <= 0) {
-    out += "0.";
-    out.append(-n, '0');
-    out.append(digits, k);
+    *out++ = '0';
+    *out++ = '.';
+    std::memset(out, '0', -n);
+    out += -n;
+    std::memcpy(out, digits, k);
+    out += k;
   } else {
-    out += digits[0];
+    *out++ = digits[0];
     if (k > 1) {
-      out += '.';
-      out.append(digits + 1, k - 1);
+      *out++ = '.';
+      std::memcpy(out, digits + 1, k - 1);
+      out += k - 1;
     }
-    out += 'e';
-    out += n - 1 >= 0 ? '+' : '-';
-    out += std::to_string(std::abs(n - 1));
+    *out++ = 'e';
+    *out++ = n - 1 >= 0 ? '+' : '-';
+    out = write_unsigned(out, static_cast<std::uint64_t>(n - 1 >= 0 ? n - 1 : 1 - n));
   }
+  return out;
+}
+
+void append_number_text(std::string& out, double value) {
+  char buf[kMaxNumberText];
+  out.append(buf, write_number_text(buf, value));
 }
 
 std::string number_text(double value) {

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/common/text.h"
 #include "core/common/utf8.h"
 #include "core/document/number.h"
@@ -14,8 +18,11 @@ namespace quillon {
 
 namespace {
 
-constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t kPow10[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull,
+                                    10000000ull, 100000000ull, 1000000000ull, 10000000000ull,
+                                    100000000000ull, 1000000000000ull, 10000000000000ull,
+                                    100000000000000ull, 1000000000000000ull, 10000000000000000ull,
+                                    100000000000000000ull, 1000000000000000000ull, 10000000000000000000ull};
 
 inline bool is_ws(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -85,14 +92,25 @@ int hex_value(char c) {
   return -1;
 }
 
-// Eight bytes free of quote, backslash, control characters and non-ASCII.
-inline bool plain_ascii8(const char* p) {
-  std::uint64_t w;
-  std::memcpy(&w, p, 8);
-  constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-  auto has_zero = [&](std::uint64_t x) { return (x - ones) & ~x & highs; };
-  return !(has_zero(w ^ (ones * '"')) | has_zero(w ^ (ones * '\\')) | ((w - ones * 0x20) & ~w & highs) |
-           (w & highs));
+// Offset of the first byte among the next 16 that is a quote, a backslash, a
+// control character or non-ASCII (16 when there is none).
+inline unsigned plain_ascii_run16(const char* p) {
+#if defined(__SSE2__)
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // Signed bytes: below 0x20 covers the control characters and, as negative
+  // numbers, every byte from 0x80.
+  __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
+                                               _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+                                 _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
+  unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+  return mask ? static_cast<unsigned>(__builtin_ctz(mask)) : 16u;
+#else
+  for (unsigned i = 0; i < 16; ++i) {
+    auto c = static_cast<unsigned char>(p[i]);
+    if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) return i;
+  }
+  return 16;
+#endif
 }
 
 class Parser {
@@ -121,7 +139,12 @@ class Parser {
   Error error_;
 
   void skip_ws() {
-    while (p_ < end_ && is_ws(*p_)) ++p_;
+    if (p_ < end_ && static_cast<unsigned char>(*p_) > ' ') return;  // minified text
+    while (p_ < end_ && is_ws(*p_)) {
+      ++p_;
+      // Indentation comes in long runs of spaces.
+      while (end_ - p_ >= 8 && std::memcmp(p_, "        ", 8) == 0) p_ += 8;
+    }
   }
 
   std::size_t offset(const char* at) const { return static_cast<std::size_t>(at - text_.data()); }
@@ -305,7 +328,11 @@ class Parser {
     const char* start = ++p_;
     bool copied = false;
     for (;;) {
-      while (end_ - p_ >= 8 && plain_ascii8(p_)) p_ += 8;
+      while (end_ - p_ >= 16) {
+        unsigned run = plain_ascii_run16(p_);
+        p_ += run;
+        if (run < 16) break;
+      }
       if (p_ >= end_) return fail_at(p_, "Expected '\"' to end the string that starts at " + position(open) +
                                              " but found the end of the text");
       auto c = static_cast<unsigned char>(*p_);
@@ -407,58 +434,68 @@ class Parser {
 
   bool number_token() {
     const char* start = p_;
-    bool negative = false;
+    ScannedNumber n{false, 0, 0, 0};
     if (*p_ == '-') {
-      negative = true;
+      n.negative = true;
       ++p_;
       if (p_ >= end_ || !is_digit(*p_)) return fail_at(p_, "Expected a digit after '-' but found " + found(p_));
     }
-    std::uint64_t mantissa = 0;
-    int digits = 0;  // digits accumulated in mantissa, leading zeros included
-    int frac = 0;
+    // Significant digits gather in n.digits; zeros after the last non-zero
+    // digit wait in `zeros` so that the digits never end in one.
+    long long zeros = 0;
+    long long fraction = 0;
+    bool too_long = false;
+    auto take_digit = [&](unsigned d) {
+      if (d == 0) {
+        if (n.count) ++zeros;
+        return;
+      }
+      if (n.count + zeros + 1 > 19) {
+        too_long = true;
+        return;
+      }
+      n.digits = n.digits * kPow10[zeros + 1] + d;
+      n.count += static_cast<int>(zeros) + 1;
+      zeros = 0;
+    };
     if (*p_ == '0') {
       ++p_;
       if (p_ < end_ && is_digit(*p_))
         return fail_at(start, "Found a number with a leading zero ('" + std::string(start, p_ + 1) +
                                   "'); numbers may not start with 0");
-      digits = 1;
     } else {
-      while (p_ < end_ && is_digit(*p_)) {
-        if (digits < 19) mantissa = mantissa * 10 + static_cast<unsigned>(*p_ - '0');
-        ++digits;
-        ++p_;
-      }
+      while (p_ < end_ && is_digit(*p_)) take_digit(static_cast<unsigned>(*p_++ - '0'));
     }
     if (p_ < end_ && *p_ == '.') {
       ++p_;
       if (p_ >= end_ || !is_digit(*p_))
         return fail_at(p_, "Expected a digit after the decimal point but found " + found(p_));
-      while (p_ < end_ && is_digit(*p_)) {
-        if (digits < 19) mantissa = mantissa * 10 + static_cast<unsigned>(*p_ - '0');
-        ++digits;
-        ++frac;
-        ++p_;
-      }
+      const char* first = p_;
+      while (p_ < end_ && is_digit(*p_)) take_digit(static_cast<unsigned>(*p_++ - '0'));
+      fraction = p_ - first;
     }
-    bool has_exp = false;
+    long long exp = 0;
     if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
-      has_exp = true;
       ++p_;
-      if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      bool negative_exp = false;
+      if (p_ < end_ && (*p_ == '+' || *p_ == '-')) negative_exp = *p_++ == '-';
       if (p_ >= end_ || !is_digit(*p_))
         return fail_at(p_, "Expected a digit in the exponent but found " + found(p_));
-      while (p_ < end_ && is_digit(*p_)) ++p_;
+      while (p_ < end_ && is_digit(*p_)) {
+        if (exp < 100'000'000) exp = exp * 10 + (*p_ - '0');
+        ++p_;
+      }
+      if (negative_exp) exp = -exp;
     }
-    // Up to 15 digits without an exponent: exact by one multiplication or
-    // division of exact doubles, and the double keeps the value's text.
-    if (!has_exp && digits <= 15) {
-      double value = static_cast<double>(mantissa);
-      if (frac) value /= kPow10[frac];
-      builder_.number(negative ? -value : value);
-      return true;
-    }
+    long long exponent = exp - fraction + zeros;
+    // Texts the fast ways cannot take (more than 19 significant digits, absurd
+    // exponents) go the general way.
+    if (too_long || exponent > 100'000'000 || exponent < -100'000'000) n.count = 20;
+    else n.exponent = static_cast<int>(exponent);
     std::string_view source(start, p_ - start);
-    builder_.number(json_number_value(source), source);
+    bool keep = false;
+    double value = scanned_number_value(n, source, keep);
+    builder_.number_kept(value, keep ? source : std::string_view{});
     return true;
   }
 };
