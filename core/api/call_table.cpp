@@ -19,6 +19,7 @@ void register_api_calls(std::vector<CallEntry>& table) {
   register_convert_calls(table);
   register_jwt_calls(table);
   register_codec_calls(table);
+  register_tree_calls(table);
 }
 
 const std::vector<CallEntry>& call_table() {

@@ -18,5 +18,6 @@ void register_types_calls(std::vector<CallEntry>& table);  // generate_types
 void register_convert_calls(std::vector<CallEntry>& table);  // import_text, export_document, export_formats
 void register_jwt_calls(std::vector<CallEntry>& table);    // decode_jwt
 void register_codec_calls(std::vector<CallEntry>& table);  // codec_schemes, encode_text, decode_text
+void register_tree_calls(std::vector<CallEntry>& table);  // tree_open, tree_rows, tree_toggle, tree_set_query, tree_set_mode, tree_expand_all, tree_collapse_all, tree_locate, tree_copy, tree_breadcrumb, tree_close
 
 }  // namespace quillon
