@@ -139,42 +139,74 @@ std::optional<std::vector<PathStep>> trail_to(const Document& doc, NodeId node) 
   return trail;
 }
 
+namespace {
+
+// The first reading of the quoted step at path[pos] whose closing "']" is at
+// or after `from`, names a member of `object` and ends on a step boundary:
+// the member's index and the position of the closing apostrophe.
+std::optional<std::pair<std::uint32_t, std::size_t>> quoted_reading(const Document& doc, NodeId object,
+                                                                   std::string_view path, std::size_t pos,
+                                                                   std::size_t from) {
+  for (std::size_t close = from; (close = path.find("']", close)) != std::string_view::npos; ++close) {
+    if (!step_boundary(path, close + 2)) continue;
+    if (auto index = member_index(doc, object, unescape_quoted(path.substr(pos + 2, close - pos - 2))))
+      return std::make_pair(*index, close);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::vector<PathStep>> resolve_path(const Document& doc, std::string_view path) {
   if (!doc.has_value() || path.empty() || path[0] != '$') return std::nullopt;
+  // A quoted step whose key may end in a backslash can read several ways;
+  // each reading taken is remembered so that a dead end tries the next one.
+  struct Choice {
+    std::size_t pos;  // of the quoted step
+    std::size_t close;
+    std::size_t trail_size;
+  };
+  std::vector<Choice> choices;
   std::vector<PathStep> trail;
-  NodeId at = doc.root();
   std::size_t pos = 1;
+  auto at = [&] { return trail.empty() ? doc.root() : step_target(doc, trail.back()); };
+  auto take_quoted = [&](std::size_t step, std::size_t from) {
+    auto reading = quoted_reading(doc, at(), path, step, from);
+    if (!reading) return false;
+    choices.push_back({step, reading->second, trail.size()});
+    trail.push_back({at(), reading->first});
+    pos = reading->second + 2;
+    return true;
+  };
   while (pos < path.size()) {
+    bool ok = false;
     if (path[pos] == '.') {
       std::size_t end = member_end(path, pos);
-      auto index = member_index(doc, at, path.substr(pos + 1, end - pos - 1));
-      if (end == pos + 1 || !index || !step_boundary(path, end)) return std::nullopt;
-      trail.push_back({at, *index});
-      pos = end;
-    } else if (path.compare(pos, 2, "['") == 0) {
-      // Every "']" is a possible end of the key; take the first reading that
-      // names a member and leaves a well-formed rest.
-      std::optional<std::uint32_t> index;
-      std::size_t close = pos + 2;
-      while ((close = path.find("']", close)) != std::string_view::npos) {
-        if (step_boundary(path, close + 2)) {
-          index = member_index(doc, at, unescape_quoted(path.substr(pos + 2, close - pos - 2)));
-          if (index) break;
-        }
-        ++close;
+      auto index = end > pos + 1 && step_boundary(path, end)
+                       ? member_index(doc, at(), path.substr(pos + 1, end - pos - 1))
+                       : std::nullopt;
+      if (index) {
+        trail.push_back({at(), *index});
+        pos = end;
+        ok = true;
       }
-      if (!index) return std::nullopt;
-      trail.push_back({at, *index});
-      pos = close + 2;
+    } else if (path.compare(pos, 2, "['") == 0) {
+      ok = doc.kind(at()) == Kind::Object && take_quoted(pos, pos + 2);
     } else if (path[pos] == '[') {
       auto index = read_index(path, pos);
-      if (!index || doc.kind(at) != Kind::Array || index->first >= doc.size(at)) return std::nullopt;
-      trail.push_back({at, index->first});
-      pos = index->second;
-    } else {
-      return std::nullopt;
+      if (index && doc.kind(at()) == Kind::Array && index->first < doc.size(at())) {
+        trail.push_back({at(), index->first});
+        pos = index->second;
+        ok = true;
+      }
     }
-    at = step_target(doc, trail.back());
+    while (!ok) {
+      if (choices.empty()) return std::nullopt;
+      Choice last = choices.back();
+      choices.pop_back();
+      trail.resize(last.trail_size);
+      ok = take_quoted(last.pos, last.close + 1);
+    }
   }
   return trail;
 }
