@@ -102,12 +102,39 @@ TextMatcher::TextMatcher(std::string_view query) {
   for (unsigned char c : lowered_) {
     if (c < '0' || c > '9') digits_only_ = false;
     if (c >= 0x80 || (c >= 'a' && c <= 'z')) caseless_ = false;
+    if (c >= 0x80) ascii_ = false;
+    if (!((c >= '0' && c <= '9') || c == '-' || c == '.' || c == 'e' || c == '+')) number_chars_ = false;
   }
 }
 
 bool TextMatcher::contains(std::string_view text) const {
   if (lowered_.empty()) return false;
   if (caseless_) return text.find(lowered_) != std::string_view::npos;
+  if (ascii_) {
+    // Compare in place, lowering ASCII on the fly. Only U+0130 (lead byte
+    // 0xC4) and the letter-like symbols at U+2126..U+212B (lead 0xE2) lower to
+    // ASCII letters; a text holding either lead byte takes the general path.
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* q = reinterpret_cast<const unsigned char*>(lowered_.data());
+    const std::size_t n = text.size(), m = lowered_.size();
+    auto low = [](unsigned char c) { return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
+    bool general = false;
+    for (std::size_t i = 0; i < n; ++i) {
+      const unsigned char c = s[i];
+      if (c >= 0x80) {
+        if (c == 0xC4 || c == 0xE2) {
+          general = true;
+          break;
+        }
+        continue;
+      }
+      if (low(c) != q[0] || n - i < m) continue;
+      std::size_t k = 1;
+      while (k < m && low(s[i + k]) == q[k]) ++k;
+      if (k == m) return true;
+    }
+    if (!general) return false;
+  }
   scratch_.clear();
   append_lowered(scratch_, text);
   return scratch_.find(lowered_) != std::string::npos;

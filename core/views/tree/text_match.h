@@ -21,6 +21,8 @@ class TextMatcher {
 
   bool empty() const { return lowered_.empty(); }
   bool contains(std::string_view text) const;
+  // False when no number text (digits, "-", ".", "e", "+") can contain the query.
+  bool may_match_number() const { return number_chars_; }
   // The decimal text of an array index contains the query.
   bool index_contains(std::uint32_t index) const;
 
@@ -29,6 +31,8 @@ class TextMatcher {
   bool digits_only_ = true;
   // Only ASCII that no lowering changes (digits, punctuation): raw bytes compare.
   bool caseless_ = true;
+  bool ascii_ = true;
+  bool number_chars_ = true;
   mutable std::string scratch_;  // one matcher serves one thread
 };
 

@@ -12,6 +12,7 @@ bool value_matches(const Document& doc, NodeId node, const TextMatcher& query, s
     case Kind::True: return query.contains("true");
     case Kind::False: return query.contains("false");
     case Kind::Number:
+      if (!query.may_match_number()) return false;
       scratch.clear();
       append_number(scratch, doc, node);
       return query.contains(scratch);
@@ -31,6 +32,19 @@ std::vector<std::uint8_t> search_flags(const Document& doc, const TextMatcher& q
   // Literals and index keys repeat endlessly; settle them once.
   const bool null_hit = query.contains("null"), true_hit = query.contains("true"), false_hit = query.contains("false");
   std::string scratch;
+  // Member names are stored once each, so the same name comes back at the
+  // same address: remember the answer per address (direct-mapped).
+  struct KeyMemo {
+    const char* data = nullptr;
+    std::size_t size = 0;
+    bool hit = false;
+  };
+  std::vector<KeyMemo> memo(1024);
+  auto key_matches = [&](std::string_view key) {
+    KeyMemo& slot = memo[(reinterpret_cast<std::uintptr_t>(key.data()) >> 2) & 1023];
+    if (slot.data != key.data() || slot.size != key.size()) slot = {key.data(), key.size(), query.contains(key)};
+    return slot.hit;
+  };
   for (NodeId node = static_cast<NodeId>(doc.node_count()); node-- > 0;) {
     const Kind kind = doc.kind(node);
     if (kind != Kind::Array && kind != Kind::Object) continue;
@@ -45,7 +59,7 @@ std::vector<std::uint8_t> search_flags(const Document& doc, const TextMatcher& q
         case Kind::False: self = false_hit; break;
         default: self = value_matches(doc, child, query, scratch); break;
       }
-      if (!self) self = array ? query.index_contains(i) : query.contains(doc.key(node, i));
+      if (!self) self = array ? query.index_contains(i) : key_matches(doc.key(node, i));
       if (self) {
         flags[child] |= kSearchSelf;
         own |= kSearchDirect | kSearchBelow;
