@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/app/about_dialog.h"
+#include "host/app/close_guard.h"
 #include "host/app/host_context.h"
 #include "host/app/menu_model.h"
 #include "host/bridge/events.h"
@@ -83,7 +84,7 @@ GtkWidget* build_item(const MenuItem& model, GtkAccelGroup* accel) {
     gtk_accelerator_parse(standard.accelerator, &key, &mods);
     gtk_widget_add_accelerator(item, "activate", accel, key, mods, GTK_ACCEL_VISIBLE);
     show_accelerator(item, standard.accelerator);
-    g_signal_connect(item, "activate", G_CALLBACK(+[](GtkMenuItem*, gpointer) { gtk_main_quit(); }), nullptr);
+    g_signal_connect(item, "activate", G_CALLBACK(+[](GtkMenuItem*, gpointer) { request_close(); }), nullptr);
   }
   return item;
 }

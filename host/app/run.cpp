@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/query/jq_worker.h"
+#include "host/app/close_guard.h"
 #include "host/app/host_context.h"
 #include "host/app/identity.h"
 #include "host/app/menu_bar.h"
@@ -101,6 +102,7 @@ int run(int argc, char** argv) {
   gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(ctx.view), TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(window), box);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  install_close_guard(window);
 
   webkit_web_view_load_uri(ctx.view, "app://quillon/index.html");
   gtk_widget_show_all(window);

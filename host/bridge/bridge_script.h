@@ -33,10 +33,13 @@ inline constexpr const char* kBridgeScript = R"JS(
       return () => { const set = listeners.get(event); if (set) set.delete(entry); };
     },
   });
+  // Answers how many listeners it reached, so the host knows whether anyone took the event.
   const deliver = (name, payload) => {
-    for (const callback of Array.from(listeners.get(name) || [])) {
+    const callbacks = Array.from(listeners.get(name) || []);
+    for (const callback of callbacks) {
       try { callback(payload); } catch (e) { console.error(e); }
     }
+    return callbacks.length;
   };
   Object.defineProperty(window, '__QUILLON_HOST__', { value: host, writable: false, configurable: false });
   Object.defineProperty(window, '__quillonHostEvent', { value: deliver, writable: false, configurable: false });

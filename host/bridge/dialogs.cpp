@@ -73,4 +73,20 @@ void run_message_dialog(const std::string& title, const std::string& message) {
   gtk_widget_destroy(dialog);
 }
 
+UnsavedChoice run_unsaved_changes_dialog(const std::string& title, const std::string& message) {
+  GtkWidget* dialog = gtk_message_dialog_new(GTK_WINDOW(host_context().window), GTK_DIALOG_MODAL,
+                                             GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s", message.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+  gtk_dialog_add_buttons(GTK_DIALOG(dialog), "_Discard", GTK_RESPONSE_REJECT, "_Cancel", GTK_RESPONSE_CANCEL, "_Save",
+                         GTK_RESPONSE_ACCEPT, nullptr);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  int response = gtk_dialog_run(GTK_DIALOG(dialog));
+  gtk_widget_destroy(dialog);
+  switch (response) {
+    case GTK_RESPONSE_ACCEPT: return UnsavedChoice::Save;
+    case GTK_RESPONSE_REJECT: return UnsavedChoice::Discard;
+    default: return UnsavedChoice::Cancel;
+  }
+}
+
 }  // namespace quillon::host

@@ -17,4 +17,8 @@ std::optional<std::string> run_open_dialog(const std::vector<FileFilter>& filter
 std::optional<std::string> run_save_dialog(const std::string& suggested_name, const std::vector<FileFilter>& filters);
 void run_message_dialog(const std::string& title, const std::string& message);
 
+enum class UnsavedChoice { Save, Discard, Cancel };
+// Escape or closing the question counts as Cancel: nothing is lost by accident.
+UnsavedChoice run_unsaved_changes_dialog(const std::string& title, const std::string& message);
+
 }  // namespace quillon::host

@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 
 #include "core/document/write.h"
+#include "host/app/close_guard.h"
 #include "host/app/host_context.h"
 #include "host/app/identity.h"
 #include "host/bridge/dialogs.h"
@@ -145,6 +146,19 @@ void set_window_title(const CommandArgs& args, Respond respond) {
   respond(CommandReply::value("null"));
 }
 
+void ask_unsaved_changes(const CommandArgs& args, Respond respond) {
+  close_request_taken();
+  UnsavedChoice choice = run_unsaved_changes_dialog(args.string("title"), args.string("message"));
+  close_request_finished();
+  const char* answer = choice == UnsavedChoice::Save ? "save" : choice == UnsavedChoice::Discard ? "discard" : "cancel";
+  respond(CommandReply::value(json_string(answer)));
+}
+
+void close_window(const CommandArgs&, Respond respond) {
+  respond(CommandReply::value("null"));
+  close_now();
+}
+
 const char* type_name(ArgType type) {
   switch (type) {
     case ArgType::String: return "a string";
@@ -177,6 +191,8 @@ const std::vector<HostCommand>& host_commands() {
       {"save_export_file", {{"suggestedName", ArgType::String}, {"contents", ArgType::String}}, save_export_file},
       {"message_dialog", {{"title", ArgType::String}, {"message", ArgType::String}}, message_dialog},
       {"set_window_title", {{"title", ArgType::String}}, set_window_title},
+      {"ask_unsaved_changes", {{"title", ArgType::String}, {"message", ArgType::String}}, ask_unsaved_changes},
+      {"close_window", {}, close_window},
   };
   return commands;
 }
