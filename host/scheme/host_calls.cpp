@@ -8,6 +8,8 @@
 #include "core/document/parse.h"
 #include "core/document/write.h"
 #include "core/query/jq_worker_client.h"
+#include "host/app/host_context.h"
+#include "host/files/file_access.h"
 
 namespace quillon::host {
 
@@ -25,9 +27,27 @@ JqWorkerClient& jq_client() {
 
 std::string optional_text(const std::optional<std::string>& text) { return text ? json_string(*text) : "null"; }
 
+CallOutput file_call(std::string_view name, const Document& args, std::string_view body) {
+  auto path_node = args.find(0, "path");
+  if (!path_node || args.kind(*path_node) != Kind::String) return CallOutput::failure(std::string(name) + " needs a path");
+  std::string path(args.string(*path_node));
+  if (!host_context().chosen_paths.allowed(path)) return CallOutput::failure(kPathNotChosen);
+  if (name == "file_write") {
+    auto written = write_text_file(path, body);
+    return written.ok() ? CallOutput::result("null") : CallOutput::failure(written.error().message);
+  }
+  auto text = read_text_file(path);
+  if (!text.ok()) return CallOutput::failure(text.error().message);
+  CallOutput out = CallOutput::result("{\"size\":" + std::to_string(text.value().size()) + "}");
+  out.body = std::move(text.value());
+  return out;
+}
+
 }  // namespace
 
-bool is_host_call(std::string_view name) { return name == "jq_run" || name == "jq_close"; }
+bool is_host_call(std::string_view name) {
+  return name == "jq_run" || name == "jq_close" || name == "file_read" || name == "file_write";
+}
 
 CallOutput run_host_call(std::string_view name, std::string_view args_json, std::string_view body) {
   if (name == "jq_close") {
@@ -37,6 +57,7 @@ CallOutput run_host_call(std::string_view name, std::string_view args_json, std:
   auto args = parse_json(args_json.empty() ? std::string_view("{}") : args_json);
   if (!args.ok() || args.value().kind(0) != Kind::Object) return CallOutput::failure("Call arguments must be a JSON object");
   const Document& d = args.value();
+  if (name == "file_read" || name == "file_write") return file_call(name, d, body);
   auto id = d.find(0, "id");
   auto filter = d.find(0, "filter");
   if (!id || d.kind(*id) != Kind::Number || !filter || d.kind(*filter) != Kind::String)

@@ -1,6 +1,7 @@
 #pragma once
 // Calls served by the host itself beside the core table: jq filters, which run
-// in the killable worker process.
+// in the killable worker process, and the user's chosen files, whose texts are
+// too big for the message channel (it stalls the window for seconds at 100 MB).
 
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@ bool is_host_call(std::string_view name);
 
 // jq_run {id, filter} with the JSON text as body → {superseded, result, error};
 // jq_close {} stops the worker (the JQ tab went away).
+// file_read {path} → {size} with the file's text as body; file_write {path} with
+// the text as body → null. Both serve only paths the user chose in this run.
 CallOutput run_host_call(std::string_view name, std::string_view args_json, std::string_view body);
 
 }  // namespace quillon::host

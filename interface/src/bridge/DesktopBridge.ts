@@ -4,6 +4,7 @@
 //
 // Failures always reach callers as the plain error text (a string), never an Error.
 
+import { core, servedByHost } from './core';
 import { errorText, hostChannel, type HostEventPayload } from './hostChannel';
 
 export type { HostEventPayload } from './hostChannel';
@@ -116,13 +117,30 @@ export async function openFile(): Promise<OpenedFile | null> {
   return { path, content };
 }
 
+// Inside the window, file texts travel over the app:// scheme: the message channel
+// would stall the window for seconds on a file of 100 MB.
 export async function readFile(path: string): Promise<string> {
+  if (hostChannel() && servedByHost()) {
+    try {
+      return (await core.callBulk('file_read', { path })).body ?? '';
+    } catch (error) {
+      throw errorText(error);
+    }
+  }
   const content = await callCommand<unknown>('read_text_file_path', { path });
   if (typeof content !== 'string') throw 'The host answered read_text_file_path without a text.';
   return content;
 }
 
 export async function writeFile(path: string, text: string): Promise<void> {
+  if (hostChannel() && servedByHost()) {
+    try {
+      await core.call('file_write', { path }, text);
+      return;
+    } catch (error) {
+      throw errorText(error);
+    }
+  }
   await callCommand('write_text_file_path', { path, contents: text });
 }
 

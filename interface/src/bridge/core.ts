@@ -78,7 +78,7 @@ function parseJson<T>(call: string, text: string): T {
   }
 }
 
-function servedByHost(): boolean {
+export function servedByHost(): boolean {
   return typeof location !== 'undefined' && location.protocol === 'app:';
 }
 

@@ -1,0 +1,96 @@
+// Big documents in the real window: a generated document (100 MB by default,
+// QUILLON_BENCH_MB to change) opened as the launch file. Prints the time from
+// start to the first drawn editor line, from the viewer click to the parse
+// status line, and the longest stall of the page's main thread while that parse
+// runs (the window's input latency), then the same for Minify.
+//   node bench/window_bench.mjs            (QUILLON_BINARY picks the program)
+import { readFileSync, writeFileSync, openSync, writeSync, closeSync, statSync } from 'node:fs';
+import { join, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { Harness, By } from '../tests/e2e/lib/harness.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const corpus = join(here, '..', '..', 'shared', 'corpus', 'bench');
+const targetBytes = Number(process.env.QUILLON_BENCH_MB ?? 100) * 1_000_000;
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function generate(path) {
+  const parts = ['twitter.json', 'citm_catalog.json', 'canada.json'].map((p) => readFileSync(join(corpus, p)));
+  const fd = openSync(path, 'w');
+  let size = 1;
+  writeSync(fd, '[');
+  for (let first = true; size < targetBytes; ) {
+    for (const part of parts) {
+      if (!first) size += writeSync(fd, ',\n');
+      first = false;
+      size += writeSync(fd, part);
+    }
+  }
+  writeSync(fd, ']');
+  closeSync(fd);
+}
+
+// Records the longest gap between animation frames: while the page's main thread
+// is busy nothing is drawn and no key is handled.
+const MONITOR = `
+  window.__gaps = { max: 0, last: performance.now(), on: true };
+  const tick = (now) => {
+    const g = window.__gaps;
+    g.max = Math.max(g.max, now - g.last);
+    g.last = now;
+    if (g.on) requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);`;
+
+async function until(h, script, timeout = 300000) {
+  const t0 = Date.now();
+  for (;;) {
+    if (await h.driver.executeScript(script)) return;
+    if (Date.now() - t0 > timeout) throw new Error(`timed out: ${script}`);
+    await sleep(20);
+  }
+}
+
+async function measured(h, action, doneScript) {
+  await h.driver.executeScript(MONITOR);
+  await sleep(200);
+  const t0 = Date.now();
+  await action();
+  await until(h, doneScript);
+  const ms = Date.now() - t0;
+  const gap = await h.driver.executeScript('window.__gaps.on = false; return window.__gaps.max');
+  return { ms, gap: Math.round(gap) };
+}
+
+const h = new Harness('window-bench');
+try {
+  const file = h.file('big.json');
+  generate(file);
+  const mb = (statSync(file).size / 1e6).toFixed(1);
+  await h.start();
+  const t0 = Date.now();
+  await h.launch([file]);
+  await until(h, `const line = document.querySelector('[data-testid=code-editor] .view-line');
+                  return !!line && line.textContent.trim().length > 0`);
+  const opened = Date.now() - t0;
+  console.log(`open ${mb} MB launch file: first editor line after ${opened} ms (includes start-up)`);
+
+  const viewer = await measured(
+    h,
+    async () => (await h.driver.findElement(By.css('[data-testid="tab-tree"]'))).click(),
+    `const s = document.querySelector('[data-testid=parse-status]');
+     return !!s && !window.__quillon.workspace.get().parsing && window.__quillon.workspace.get().lastParseDurationMs !== null`,
+  );
+  console.log(`viewer click to parse status line: ${viewer.ms} ms; longest page stall ${viewer.gap} ms (aim <= 100)`);
+
+  await (await h.driver.findElement(By.css('[data-testid="tab-text"]'))).click();
+  const before = await h.driver.executeScript('return window.__quillon.workspace.get().textVersion');
+  const minify = await measured(
+    h,
+    async () => (await h.driver.findElement(By.css('[data-testid="action-minify"]'))).click(),
+    `return window.__quillon.workspace.get().textVersion !== ${JSON.stringify(before)}`,
+  );
+  console.log(`Minify: ${minify.ms} ms; longest page stall ${minify.gap} ms (aim <= 100)`);
+} finally {
+  await h.stop();
+}
