@@ -26,12 +26,19 @@ std::string child_name(std::string_view, std::string_view key) {
 
 // On the JVM a property is its getter: isOpen keeps its name, every other
 // property becomes get + the name with its first ASCII letter capitalised, so
-// name and Name would both be getName.
+// name and Name would both be getName. Two getters clash when their erased
+// return types match too.
 std::string jvm_getter(std::string_view name) {
   if (name.size() > 2 && name.substr(0, 2) == "is" && !(name[2] >= 'a' && name[2] <= 'z')) return std::string(name);
   std::string getter = "get" + std::string(name);
   if (getter[3] >= 'a' && getter[3] <= 'z') getter[3] = static_cast<char>(getter[3] - 'a' + 'A');
   return getter;
+}
+
+std::string_view jvm_erasure(std::string_view type) {
+  if (type.substr(0, 5) == "List<") return "List";
+  if (type == "Any?") return "Any";
+  return type;
 }
 
 }  // namespace
@@ -63,7 +70,8 @@ Result<std::string> write_kotlin(const Document& doc, NodeId root, std::string_v
         type = type_expression(doc, doc.child(decl.value, member.index), "", kSpelling);
       }
       if (m > 0) text += ",\n";
-      text += "    val " + names.take(safe_identifier(doc.key(decl.value, member.index), {&kKeywords, true})) +
+      text += "    val " +
+              names.take(safe_identifier(doc.key(decl.value, member.index), {&kKeywords, true}), jvm_erasure(type)) +
               ": " + type;
     }
     text += "\n)\n";

@@ -125,11 +125,22 @@ std::string safe_identifier(std::string_view name, const IdentifierRule& rule) {
   return out;
 }
 
-std::string MemberNames::take(std::string name) {
-  if (used_.insert(key(name)).second) return name;
+bool MemberNames::claim(const std::string& name, std::string_view kind) {
+  if (names_.count(name)) return false;
+  if (clash_) {
+    std::string key = clash_(name);
+    (key += '\0') += kind;
+    if (!keys_.insert(std::move(key)).second) return false;
+  }
+  names_.insert(name);
+  return true;
+}
+
+std::string MemberNames::take(std::string name, std::string_view kind) {
+  if (claim(name, kind)) return name;
   for (int n = 2;; ++n) {
     std::string candidate = name + "_" + std::to_string(n);
-    if (used_.insert(key(candidate)).second) return candidate;
+    if (claim(candidate, kind)) return candidate;
   }
 }
 

@@ -46,18 +46,20 @@ std::string safe_identifier(std::string_view name, const IdentifierRule& rule);
 // become JVM getters).
 using ClashKey = std::string (*)(std::string_view name);
 
-// Member names within one declaration: a name whose clash key was taken before
-// gets _2, _3, ...
+// Member names within one declaration: a name taken before, or whose clash
+// key was, gets _2, _3, ...
 class MemberNames {
  public:
   explicit MemberNames(ClashKey clash = nullptr) : clash_(clash) {}
-  void reserve(std::string_view name) { used_.insert(key(name)); }
-  std::string take(std::string name);
+  void reserve(std::string name) { names_.insert(std::move(name)); }
+  // `kind` tells apart names that may share a clash key (Kotlin getters
+  // whose JVM return types differ).
+  std::string take(std::string name, std::string_view kind = {});
 
  private:
-  std::string key(std::string_view name) const { return clash_ ? clash_(name) : std::string(name); }
+  bool claim(const std::string& name, std::string_view kind);
   ClashKey clash_;
-  std::unordered_set<std::string> used_;
+  std::unordered_set<std::string> names_, keys_;
 };
 
 // ASCII letters lower-cased: PHP matches class names this way.

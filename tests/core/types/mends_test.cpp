@@ -285,6 +285,107 @@ pub struct Node {
   for (const auto& row : rows) EXPECT_EQ(generated(row.language, row.source), row.expected) << row.source;
 }
 
+// Names that the language would take for the same one: Kotlin properties
+// whose JVM getters match (name/Name; self/Self differ in return type and
+// stay), PHP class names that differ in case only. A Go field for a key with
+// a comma has no tag, since a tag's name ends at the comma. A Swift
+// declaration that contains itself is a class; a Swift null is Any? and an
+// array takes its first element's type. Rust's Box stays the standard one.
+TEST(TypeKeys, CollisionsCommasAndSelfContainment) {
+  struct Row {
+    TypeLanguage language;
+    const char* source;
+    const char* expected;
+  };
+  const std::vector<Row> rows{
+      {TypeLanguage::Kotlin, R"({"name":"a","Name":"b","self":1,"Self":{"x":1},"isOpen":true,"IsOpen":false})",
+       R"(data class Root(
+    val name: String,
+    val Name_2: String,
+    val self: Int,
+    val Self: Self,
+    val isOpen: Boolean,
+    val IsOpen: Boolean
+)
+
+data class Self(
+    val x: Int
+)
+)"},
+      {TypeLanguage::Php, R"({"userName":{"a":1},"username":{"b":2},"USERNAME":{"c":3}})",
+       R"(<?php
+
+
+class UserName
+{
+    public int $a;
+}
+
+
+class Username_2
+{
+    public int $b;
+}
+
+
+class USERNAME_3
+{
+    public int $c;
+}
+
+class Root
+{
+    public UserName $userName;
+    public Username_2 $username;
+    public USERNAME_3 $USERNAME;
+}
+)"},
+      {TypeLanguage::Go, R"({"a":1,"a,b":2,"q\"x\\y":3})",
+       R"(package main
+
+type Root struct {
+	A int `json:"a"`
+	A_b int // key "a,b" has a comma, which a json tag cannot hold
+	Q_x_y int `json:"q\"x\\y"`
+}
+)"},
+      {TypeLanguage::Swift, R"({"node":{"v":1,"node":{"v":2},"list":[{"node":{}}]},"n":null,"m":[null,1],"k":[1,null]})",
+       R"(struct Root: Codable {
+    let node: Node
+final class Node: Codable {
+    let v: Int
+    let node: Node
+    let list: [List]
+struct List: Codable {
+    let node: Node
+}
+
+}
+
+    let n: Any?
+    let m: [Any?]
+    let k: [Int]
+}
+)"},
+      {TypeLanguage::Rust, R"({"box":{"box":{}}})",
+       R"(use serde::{Serialize, Deserialize};
+
+#[derive(Serialize, Deserialize)]
+pub struct Root {
+    #[serde(rename = "box")]
+    pub box_: Box_,
+}
+
+#[derive(Serialize, Deserialize)]
+pub struct Box_ {
+    #[serde(rename = "box")]
+    pub box_: Box<Box_>,
+}
+)"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(generated(row.language, row.source), row.expected) << row.source;
+}
+
 TEST(TypeInput, BlankTextIsAnEmptyRecordAndTheRootNameIsKept) {
   EXPECT_EQ(generated(TypeLanguage::TypeScript, " \n\t\u00a0"), "export interface Root {\n\n}");
   EXPECT_EQ(generated(TypeLanguage::TypeScript, "\u00a0{\"a\":{\"b\":1}}\n", " my root"),
