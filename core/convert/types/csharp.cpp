@@ -23,8 +23,12 @@ const KeywordSet kKeywords{
      "while"},
     false};
 
+// Names the usings and the attribute resolve through: a class of that name in
+// the global namespace would stand in for them.
+const KeywordSet kBuiltins{{"JsonPropertyName", "JsonPropertyNameAttribute", "System"}, false};
+
 std::string child_name(std::string_view, std::string_view key) {
-  return safe_identifier(capitalize(key), {&kKeywords});
+  return safe_identifier(capitalize(key), {&kKeywords, false, &kBuiltins});
 }
 
 }  // namespace

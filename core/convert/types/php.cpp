@@ -23,11 +23,46 @@ const KeywordSet kClassWords{
      "self", "static", "string", "switch", "throw", "trait", "true", "try", "unset", "use", "var", "void",
      "while", "xor", "yield"},
     true};
+// Classes and interfaces PHP defines itself (core, standard, SPL, date, json,
+// Reflection and the extensions every build carries): a class of the same name
+// passes the lint but stops the file from loading. A key like "error" is common.
+const KeywordSet kBuiltinClasses{
+    {"__php_incomplete_class", "allowdynamicproperties", "appenditerator", "argumentcounterror",
+     "arithmeticerror", "arrayaccess", "arrayiterator", "arrayobject", "assertionerror", "attribute",
+     "backedenum", "badfunctioncallexception", "badmethodcallexception", "cachingiterator",
+     "callbackfilteriterator", "closedgeneratorexception", "closure", "compileerror", "countable",
+     "dateinterval", "dateperiod", "datetime", "datetimeimmutable", "datetimeinterface", "datetimezone",
+     "deflatecontext", "directory", "directoryiterator", "divisionbyzeroerror", "domainexception",
+     "emptyiterator", "error", "errorexception", "exception", "fiber", "fibererror", "filesystemiterator",
+     "filteriterator", "generator", "globiterator", "hashcontext", "infiniteiterator", "inflatecontext",
+     "internaliterator", "invalidargumentexception", "iterator", "iteratoraggregate", "iteratoriterator",
+     "jsonexception", "jsonserializable", "lengthexception", "libxmlerror", "limititerator",
+     "logicexception", "multipleiterator", "norewinditerator", "opensslasymmetrickey",
+     "opensslcertificate", "opensslcertificatesigningrequest", "outeriterator", "outofboundsexception",
+     "outofrangeexception", "overflowexception", "parentiterator", "parseerror", "php_user_filter",
+     "rangeexception", "recursivearrayiterator", "recursivecachingiterator",
+     "recursivecallbackfilteriterator", "recursivedirectoryiterator", "recursivefilteriterator",
+     "recursiveiterator", "recursiveiteratoriterator", "recursiveregexiterator", "recursivetreeiterator",
+     "reflection", "reflectionattribute", "reflectionclass", "reflectionclassconstant", "reflectionenum",
+     "reflectionenumbackedcase", "reflectionenumunitcase", "reflectionexception", "reflectionextension",
+     "reflectionfiber", "reflectionfunction", "reflectionfunctionabstract", "reflectiongenerator",
+     "reflectionintersectiontype", "reflectionmethod", "reflectionnamedtype", "reflectionobject",
+     "reflectionparameter", "reflectionproperty", "reflectionreference", "reflectiontype",
+     "reflectionuniontype", "reflectionzendextension", "reflector", "regexiterator",
+     "returntypewillchange", "runtimeexception", "seekableiterator", "sensitiveparameter",
+     "sensitiveparametervalue", "serializable", "sessionhandler", "sessionhandlerinterface",
+     "sessionidinterface", "sessionupdatetimestamphandlerinterface", "sodiumexception",
+     "spldoublylinkedlist", "splfileinfo", "splfileobject", "splfixedarray", "splheap", "splmaxheap",
+     "splminheap", "splobjectstorage", "splobserver", "splpriorityqueue", "splqueue", "splstack",
+     "splsubject", "spltempfileobject", "stdclass", "stringable", "throwable", "traversable", "typeerror",
+     "underflowexception", "unexpectedvalueexception", "unhandledmatcherror", "unitenum", "valueerror",
+     "weakmap", "weakreference"},
+    true};
 // A property may be called anything but $this.
 const KeywordSet kPropertyWords{{"this"}, false};
 
 std::string child_name(std::string_view, std::string_view key) {
-  return safe_identifier(capitalize(key), {&kClassWords});
+  return safe_identifier(capitalize(key), {&kClassWords, false, &kBuiltinClasses});
 }
 
 }  // namespace

@@ -287,8 +287,9 @@ pub struct Node {
 
 // Names that the language would take for the same one: Kotlin properties
 // whose JVM getters match (name/Name; self/Self differ in return type and
-// stay), PHP class names that differ in case only. A Go field for a key with
-// a comma has no tag, since a tag's name ends at the comma. A Swift
+// stay), PHP class names that differ in case only; a PHP or C# class never
+// takes a name the language or the output already uses. A Go field for a key
+// with a comma has no tag, since a tag's name ends at the comma. A Swift
 // declaration that contains itself is a class; a Swift null is Any? and an
 // array takes its first element's type. Rust's Box stays the standard one.
 TEST(TypeKeys, CollisionsCommasAndSelfContainment) {
@@ -338,6 +339,38 @@ class Root
     public UserName $userName;
     public Username_2 $username;
     public USERNAME_3 $USERNAME;
+}
+)"},
+      {TypeLanguage::Php, R"({"error":{"code":1}})",
+       R"(<?php
+
+
+class Error_
+{
+    public int $code;
+}
+
+class Root
+{
+    public Error_ $error;
+}
+)"},
+      {TypeLanguage::CSharp, R"({"system":{},"jsonPropertyName":1})",
+       R"(using System.Collections.Generic;
+using System.Text.Json.Serialization;
+
+
+public class System_
+{
+
+}
+
+public class Root
+{
+    [JsonPropertyName("system")]
+    public System_ System { get; set; }
+    [JsonPropertyName("jsonPropertyName")]
+    public int JsonPropertyName { get; set; }
 }
 )"},
       {TypeLanguage::Go, R"({"a":1,"a,b":2,"q\"x\\y":3})",
