@@ -23,10 +23,13 @@ export interface TreeRowProps {
   start: number;
   selected: boolean;
   tabStop: boolean;
+  /** Drawn from before the tree last changed, until the current row arrives. */
+  stale: boolean;
 }
 
-export const TreeRow = memo(function TreeRow({ row, start, selected, tabStop }: TreeRowProps) {
+export const TreeRow = memo(function TreeRow({ row, start, selected, tabStop, stale }: TreeRowProps) {
   const classes = ['qn-tree-row'];
+  if (stale) classes.push('stale');
   if (selected) classes.push('selected');
   if (row.matchesSearch) classes.push('match');
   return (
@@ -35,6 +38,7 @@ export const TreeRow = memo(function TreeRow({ row, start, selected, tabStop }: 
       className={classes.join(' ')}
       data-index={row.index}
       data-path={row.path}
+      data-stale={stale ? 'true' : undefined}
       data-testid="tree-row"
       aria-level={row.level + 1}
       aria-selected={selected}

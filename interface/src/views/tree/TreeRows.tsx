@@ -2,7 +2,7 @@
 // only their window is asked of the core. Pointer and keyboard work on the row under
 // them through one handler on the list.
 import { useVirtualizer } from '@tanstack/react-virtual';
-import { useEffect, useImperativeHandle, useRef, useState, type KeyboardEvent, type MouseEvent, type Ref } from 'react';
+import { useEffect, useImperativeHandle, useRef, useState, type FocusEvent, type KeyboardEvent, type MouseEvent, type Ref } from 'react';
 import { t } from '../../shell/LocaleService';
 import type { TreeRowData } from './treeCalls';
 import { PendingRow, ROW_HEIGHT, TreeRow } from './TreeRow';
@@ -25,7 +25,7 @@ export interface TreeRowsProps {
   selectedIndex: number;
   fontFamily: string;
   onSelect(row: TreeRowData): void;
-  onToggle(row: TreeRowData, expand?: boolean): void;
+  onToggle(row: TreeRowData, expand?: boolean): Promise<unknown>;
   onContextMenu(row: TreeRowData, x: number, y: number): void;
   ref?: Ref<TreeRowsHandle>;
 }
@@ -45,6 +45,10 @@ export function TreeRows(props: TreeRowsProps) {
   const { session, rowCount, generation, selectedPath, selectedIndex, onSelect, onToggle, onContextMenu } = props;
   const scroller = useRef<HTMLDivElement>(null);
   const [pendingFocus, setPendingFocus] = useState<number | null>(null);
+  // Keys are handled one after another, each on the row the previous one moved to, even
+  // when they come faster than the rows arrive from the core.
+  const keyQueue = useRef<Promise<unknown>>(Promise.resolve());
+  const active = useRef<number | null>(null);
 
   const virtualizer = useVirtualizer({
     count: rowCount,
@@ -81,59 +85,72 @@ export function TreeRows(props: TreeRowsProps) {
     if (index < 0 || index >= rowCount) return;
     const row = await session.rowAt(index);
     if (!row) return;
+    active.current = index;
     onSelect(row);
     reveal(index, true);
   };
 
+  const runKey = async (key: string, index: number) => {
+    if (key === 'ArrowDown' || key === 'ArrowUp') return move(key === 'ArrowDown' ? index + 1 : index - 1);
+    const row = await session.rowAt(index);
+    if (!row) return undefined;
+    if (key === 'Enter' || key === ' ') {
+      onSelect(row);
+      return opens(row) ? onToggle(row) : undefined;
+    }
+    if (key === 'ArrowRight' && opens(row) && !row.isExpanded) return onToggle(row, true);
+    if (key === 'ArrowLeft' && row.isComplex && row.isExpanded) return onToggle(row, false);
+    return undefined;
+  };
+
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     if (event.ctrlKey || event.metaKey || event.altKey) return;
+    if (!['Enter', ' ', 'ArrowRight', 'ArrowLeft', 'ArrowDown', 'ArrowUp'].includes(event.key)) return;
     const index = rowIndexOf(event.target);
     if (index === null) return;
-    const row = session.cache.freshRow(index);
-    switch (event.key) {
-      case 'Enter':
-      case ' ':
-        event.preventDefault();
-        if (!row) return;
-        onSelect(row);
-        if (opens(row)) onToggle(row);
-        return;
-      case 'ArrowRight':
-        event.preventDefault();
-        if (row && opens(row) && !row.isExpanded) onToggle(row, true);
-        return;
-      case 'ArrowLeft':
-        event.preventDefault();
-        if (row && row.isComplex && row.isExpanded) onToggle(row, false);
-        return;
-      case 'ArrowDown':
-        event.preventDefault();
-        void move(index + 1);
-        return;
-      case 'ArrowUp':
-        event.preventDefault();
-        void move(index - 1);
-        return;
-      default:
-    }
+    event.preventDefault();
+    const key = event.key;
+    keyQueue.current = keyQueue.current.then(() => runKey(key, active.current ?? index)).catch(() => {});
+  };
+
+  // A row drawn from before the last change answers once its current content is known,
+  // and only if that is still the same value.
+  const currentRow = async (index: number): Promise<TreeRowData | undefined> => {
+    const held = session.cache.freshRow(index);
+    if (held) return held;
+    const shown = session.cache.shownRow(index);
+    if (!shown) return undefined;
+    const row = await session.rowAt(index);
+    return row && row.node === shown.node ? row : undefined;
   };
 
   const onClick = (event: MouseEvent<HTMLDivElement>) => {
     const index = rowIndexOf(event.target);
-    const row = index === null ? undefined : session.cache.freshRow(index);
-    if (!row) return;
-    onSelect(row);
-    if (opens(row)) onToggle(row);
+    if (index === null) return;
+    active.current = index;
+    void currentRow(index).then((row) => {
+      if (!row) return;
+      onSelect(row);
+      if (opens(row)) void onToggle(row);
+    });
   };
 
   const onRightClick = (event: MouseEvent<HTMLDivElement>) => {
     const index = rowIndexOf(event.target);
     if (index === null) return;
     event.preventDefault();
-    const row = session.cache.freshRow(index);
-    if (!row) return;
-    onSelect(row);
-    onContextMenu(row, event.clientX, event.clientY);
+    const { clientX, clientY } = event;
+    active.current = index;
+    void currentRow(index).then((row) => {
+      if (!row) return;
+      onSelect(row);
+      onContextMenu(row, clientX, clientY);
+    });
+  };
+
+  const onFocus = (event: FocusEvent<HTMLDivElement>) => {
+    const index = rowIndexOf(event.target);
+    if (index !== null) active.current = index;
   };
 
   // Only one row is in the tab order: the selected one, or the first while the
@@ -152,10 +169,12 @@ export function TreeRows(props: TreeRowsProps) {
       onKeyDown={onKeyDown}
       onClick={onClick}
       onContextMenu={onRightClick}
+      onFocus={onFocus}
     >
       <div className="qn-tree-extent" role="none" style={{ height: virtualizer.getTotalSize() }}>
         {items.map((item) => {
-          const row = session.cache.shownRow(item.index);
+          const fresh = session.cache.freshRow(item.index);
+          const row = fresh ?? session.cache.shownRow(item.index);
           return row ? (
             <TreeRow
               key={item.index}
@@ -163,6 +182,7 @@ export function TreeRows(props: TreeRowsProps) {
               start={item.start}
               selected={row.path === selectedPath}
               tabStop={item.index === tabStop}
+              stale={!fresh}
             />
           ) : (
             <PendingRow key={item.index} index={item.index} start={item.start} tabStop={item.index === tabStop} />

@@ -152,7 +152,10 @@ export function TreeView(props: TreeViewProps) {
     [selectedPath, onSelectedPathChange],
   );
 
-  const toggle = useCallback((row: TreeRowData, expand?: boolean) => void session?.toggle(row.node, expand), [session]);
+  const toggle = useCallback(
+    async (row: TreeRowData, expand?: boolean) => session?.toggle(row.node, expand),
+    [session],
+  );
 
   const openMenu = useCallback((row: TreeRowData, x: number, y: number) => setMenu({ row, x, y }), []);
   const closeMenu = useCallback(() => setMenu(null), []);

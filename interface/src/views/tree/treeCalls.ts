@@ -41,6 +41,8 @@ export interface LocateReply {
   kind: string;
   /** The first shown row's kind, or "undefined" when no row is shown. */
   firstRowKind: string;
+  /** The number of shown rows after the call (opening the way changes it). */
+  rowCount?: number;
 }
 
 export interface BreadcrumbStep {

@@ -97,13 +97,15 @@ export class TreeSession {
           generation: this.cache.generation,
           error: null,
         });
+        // Rows first: anything the view asks on seeing the new tree queues behind them.
+        void this.pump();
       } catch (error) {
         // A carried tree the core no longer knows must not be named again.
         this.treeId = null;
         this.cache.invalidate(0);
         this.update({ ...EMPTY, status: 'failed', error: message(error), generation: this.cache.generation });
       }
-    }).then(() => this.pump());
+    });
   }
 
   toggle(node: number, expand?: boolean): Promise<number> {
@@ -138,7 +140,7 @@ export class TreeSession {
     if (!expand) return this.ask((id) => this.calls.locate(id, path, false));
     return this.reshape(async (id) => {
       const reply = await this.calls.locate(id, path, true);
-      return { rowCount: null, result: reply };
+      return { rowCount: typeof reply.rowCount === 'number' ? reply.rowCount : null, result: reply };
     }, null);
   }
 
@@ -205,14 +207,12 @@ export class TreeSession {
         if (count === null) count = (await this.calls.rows(this.treeId, 0, 0)).rowCount;
         this.cache.invalidate(count);
         this.update({ rowCount: count, generation: this.cache.generation });
+        void this.pump();
         return result;
       } catch (error) {
         this.failed(error);
         return fallback;
       }
-    }).then(async (result) => {
-      await this.pump();
-      return result;
     });
   }
 
