@@ -126,7 +126,6 @@ CallOutput tree_open(const CallInput& in) {
   auto document_id = arg_count(in, "documentId");
   StoredDocument stored = document_id ? in.documents.get(*document_id) : StoredDocument{};
   if (!stored.document) return CallOutput::failure("Unknown document");
-  trees().drop_released(in.documents);
   const bool performance = arg_bool(in, "performanceMode").value_or(false);
   auto entry = std::make_shared<TreeEntry>(&in.documents, *document_id, stored.document, performance);
   TreeModel& model = entry->model;
@@ -136,6 +135,8 @@ CallOutput tree_open(const CallInput& in) {
       model.carry_expanded_from(previous->model);
     }
   }
+  // After the carry: the page releases the previous document as soon as the next one is parsed.
+  trees().drop_released(in.documents);
   if (auto query = arg_string(in, "query")) model.set_query(*query);
   const Document& doc = model.document();
   std::string out = "{\"treeId\":";
