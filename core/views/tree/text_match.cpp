@@ -111,9 +111,9 @@ bool TextMatcher::contains(std::string_view text) const {
   if (lowered_.empty()) return false;
   if (caseless_) return text.find(lowered_) != std::string_view::npos;
   if (ascii_) {
-    // Compare in place, lowering ASCII on the fly. Only U+0130 (lead byte
-    // 0xC4) and the letter-like symbols at U+2126..U+212B (lead 0xE2) lower to
-    // ASCII letters; a text holding either lead byte takes the general path.
+    // Compare in place, lowering ASCII on the fly. Only U+0130 (C4 B0) and
+    // the Kelvin sign U+212A (E2 84 AA) lower to ASCII letters; a text holding
+    // either takes the general path.
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const auto* q = reinterpret_cast<const unsigned char*>(lowered_.data());
     const std::size_t n = text.size(), m = lowered_.size();
@@ -122,7 +122,8 @@ bool TextMatcher::contains(std::string_view text) const {
     for (std::size_t i = 0; i < n; ++i) {
       const unsigned char c = s[i];
       if (c >= 0x80) {
-        if (c == 0xC4 || c == 0xE2) {
+        if ((c == 0xC4 && i + 1 < n && s[i + 1] == 0xB0) ||
+            (c == 0xE2 && i + 2 < n && s[i + 1] == 0x84 && s[i + 2] == 0xAA)) {
           general = true;
           break;
         }

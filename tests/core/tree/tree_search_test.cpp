@@ -109,6 +109,8 @@ TEST(TextMatcher, LowersBothSidesAndLeavesOtherBytesAlone) {
   EXPECT_TRUE(TextMatcher("straße").contains("STRAßE"));
   EXPECT_TRUE(TextMatcher("москва").contains("МОСКВА"));
   EXPECT_TRUE(TextMatcher("k").contains("\u212A"));  // Kelvin sign
+  EXPECT_TRUE(TextMatcher("ok").contains("\u201cOK\u201d \u2026"));
+  EXPECT_FALSE(TextMatcher("ok").contains("o\u2026k"));
   EXPECT_TRUE(TextMatcher("\xED\xA0\x80").contains("a\xED\xA0\x80z"));  // lone surrogate
   EXPECT_FALSE(TextMatcher("").contains("anything"));
   EXPECT_TRUE(TextMatcher("20").index_contains(1203));
