@@ -67,6 +67,7 @@ TEST_F(TreeActions, ANewDocumentKeepsContainersOpenAtPathsItStillHas) {
   toggle("$.gone");
   toggle("$.kind");
   long long previous = tree;
+  call("release_document", R"({"id":1})", "", store);  // the replaced document goes first
   // $.kind is now an array: the path still names a container, so it stays open.
   open(R"({"a":{"b":{"c":2,"d":3}},"list":[{"x":1}],"kind":[5],"new":{"n":1}})", false,
        ",\"carryFrom\":" + std::to_string(previous));
