@@ -393,6 +393,26 @@ test('a new document keeps open the containers whose paths still exist', async (
   }
 });
 
+test('a null root shows the empty state under the button row; the search button opens the search', async (h) => {
+  await showTree(h, ' null ');
+  const shown = await h.driver.executeScript(`const v = document.querySelector('[data-testid=tree-view]');
+    const search = v.querySelector('[data-testid=tree-search-button]');
+    return { buttons: Array.from(v.querySelectorAll('.qn-tree-toolbar > button')).map((b) => b.textContent),
+      search: [search.title, search.getAttribute('aria-label')],
+      breadcrumb: !!v.querySelector('[data-testid=tree-breadcrumb]'), rows: !!v.querySelector('[role=tree]'),
+      empty: v.querySelector('[data-testid=tree-empty]').innerText.trim() }`);
+  assert.deepEqual(shown, {
+    buttons: ['\u2315', 'Expand all', 'Collapse all'],
+    search: ['Search tree (Ctrl+F)', 'Search JSON tree (Ctrl+F)'],
+    breadcrumb: false,
+    rows: false,
+    empty: 'Paste JSON to explore the tree\nUse Paste in the toolbar, drop a file, or load a sample. Core viewing stays in your browser.',
+  });
+  await click(h, 'tree-search-button');
+  await waitFor(h, "return document.activeElement && document.activeElement.dataset.testid === 'tree-search-input'");
+  await click(h, 'tree-search-close');
+});
+
 test('markup, scripts and right-to-left text in a document are shown as text', async (h) => {
   const doc = {
     html: '<img src=x onerror="window.__hit=1"><b>bold</b>',

@@ -158,7 +158,14 @@ export function TreeView(props: TreeViewProps) {
   );
 
   const openMenu = useCallback((row: TreeRowData, x: number, y: number) => setMenu({ row, x, y }), []);
-  const closeMenu = useCallback(() => setMenu(null), []);
+  // The keyboard focus goes back to the row the menu was opened on.
+  const menuShown = useRef(menu);
+  menuShown.current = menu;
+  const closeMenu = useCallback(() => {
+    const shown = menuShown.current;
+    setMenu(null);
+    if (shown) requestAnimationFrame(() => rows.current?.reveal(shown.row.index, true));
+  }, []);
 
   const copy = async (row: TreeRowData, kind: CopyKind) => {
     try {
@@ -219,6 +226,11 @@ export function TreeView(props: TreeViewProps) {
       {shown && session ? (
         <>
           <PathBar path={selectedPath} type={type} nodeCount={snapshot.nodeCount} depth={snapshot.depth} />
+          {snapshot.error && (
+            <div className="qn-tree-error qn-error" role="alert" data-testid="tree-error">
+              {snapshot.error}
+            </div>
+          )}
           {performanceMode && (
             <div className="qn-tree-notice" role="note" data-testid="tree-performance-notice">
               {`${t('tree.performanceNotice')}${PERFORMANCE_DEPTH_CAP}.`}
@@ -257,7 +269,7 @@ export function TreeView(props: TreeViewProps) {
           y={menu.y}
           onClose={closeMenu}
           onChoose={(kind) => {
-            setMenu(null);
+            closeMenu();
             void copy(menu.row, kind);
           }}
         />

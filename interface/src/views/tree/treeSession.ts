@@ -206,7 +206,7 @@ export class TreeSession {
         let count = rowCount;
         if (count === null) count = (await this.calls.rows(this.treeId, 0, 0)).rowCount;
         this.cache.invalidate(count);
-        this.update({ rowCount: count, generation: this.cache.generation });
+        this.update({ rowCount: count, generation: this.cache.generation, error: null });
         void this.pump();
         return result;
       } catch (error) {
