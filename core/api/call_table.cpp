@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/api/document_store.h"
 #include "core/api/registry.h"
 #include "core/document/parse.h"
 #include "core/document/write.h"
@@ -47,6 +48,16 @@ CallOutput call(std::string_view name, std::string_view args_json, std::string_v
   if (!args.ok()) return CallOutput::failure("Call arguments are not valid JSON: " + args.error().message);
   if (args.value().kind(args.value().root()) != Kind::Object)
     return CallOutput::failure("Call arguments must be a JSON object");
+  // A text the host already holds stands in for the body: {"textId": n}.
+  std::shared_ptr<const std::string> held;
+  if (body.empty()) {
+    const Document& a = args.value();
+    if (auto id = a.find(a.root(), "textId"); id && a.kind(*id) == Kind::Number) {
+      held = documents.text(static_cast<DocumentStore::Id>(a.number(*id)));
+      if (!held) return CallOutput::failure(kUnknownText);
+      body = *held;
+    }
+  }
   CallInput input{args.value(), body, documents};
   return entry->handler(input);
 }

@@ -49,6 +49,10 @@ struct CallEntry {
 const std::vector<CallEntry>& call_table();
 const CallEntry* find_call(std::string_view name);
 
+// The answer to a call naming a text (textId) the host no longer holds; the page
+// then sends the text itself.
+inline constexpr const char* kUnknownText = "The host no longer holds that text.";
+
 // Parses `args_json` (empty means {}), runs the call and catches nothing that
 // the handler would not: handlers answer failures as values. Unknown names,
 // arguments that are not a JSON object and missing arguments answer errors.

@@ -6,6 +6,7 @@
 //                   and the bulk body is the JSON text to load (when ok) or the
 //                   raw text (when the conversion failed; `message` then holds
 //                   the parser's error). An empty body answer means empty text.
+//                   "unchanged": true (no body) when the text loads as it is.
 //   export_document args {format: json|xml|csv|yaml|sql|toml|toon, table?: SQL
 //                   table name, fileName?: name to hand over}, body: the JSON
 //                   text. Result {format, fileName, mimeType}, bulk body: the
@@ -39,7 +40,9 @@ CallOutput import_text(const CallInput& in) {
     else json += "null";
     json += ",\"message\":";
     append_json_string(json, result.success_message);
-    out.body = std::move(converted.value().json);
+    // A JSON file is loaded as it is: saying so spares sending a big text back.
+    if (!result.converted_from && result.json == in.body) json += ",\"unchanged\":true";
+    else out.body = std::move(converted.value().json);
   } else {
     const Error& error = converted.error();
     json += "false,\"convertedFrom\":";

@@ -11,7 +11,11 @@
 //   Failure: {"error": the parser's message, "line": n, "column": n,
 //     "durationMs": n} — an ordinary answer, not a failed call.
 //   durationMs: the parse alone, wall clock, rounded to whole milliseconds.
+//   Success for a text of 256 KiB or more also answers "textId": the text stays held under it, so the
+//   page can name it ({"textId": n} in place of a body, any call) until
+//   release_text.
 // release_document — args {"id": n} → {"released": true}.
+// release_text — args {"textId": n} → {"released": true}.
 // validate_json_text — body: the text, or args {"id": n} for a stored
 //   document (one parse per text version). → {"ok": true, "markup": bool} or
 //   {"ok": false, "reason": text}; a text above the 50 MB ceiling is not
@@ -77,7 +81,10 @@ CallOutput parse_document(const CallInput& in) {
   auto doc = std::make_shared<const Document>(std::move(parsed).value());
   std::string summary = summary_json(*doc, text->size());
   DocumentStore::Id id = in.documents.add(StoredDocument{doc, text});
-  return CallOutput::result("{\"id\":" + std::to_string(id) + ",\"durationMs\":" + duration +
+  std::string held;
+  if (text->size() >= DocumentStore::kHeldTextMinBytes)
+    held = ",\"textId\":" + std::to_string(in.documents.add_text(text));
+  return CallOutput::result("{\"id\":" + std::to_string(id) + held + ",\"durationMs\":" + duration +
                             ",\"summary\":" + summary + "}");
 }
 
@@ -91,6 +98,13 @@ CallOutput release_document(const CallInput& in) {
   auto id = arg_id(in);
   if (!id) return CallOutput::failure("release_document needs a document id");
   in.documents.release(*id);
+  return CallOutput::result("{\"released\":true}");
+}
+
+CallOutput release_text(const CallInput& in) {
+  auto id = arg_number(in, "textId");
+  if (!id) return CallOutput::failure("release_text needs a text id");
+  in.documents.release_text(static_cast<DocumentStore::Id>(*id));
   return CallOutput::result("{\"released\":true}");
 }
 
@@ -156,6 +170,7 @@ void register_document_calls(std::vector<CallEntry>& table) {
   table.push_back({"parse_document", "Parses the body as JSON and keeps the Document; answers its id and summary",
                    Lane::Parse, parse_document});
   table.push_back({"release_document", "Releases a parsed document", Lane::Pool, release_document});
+  table.push_back({"release_text", "Releases a text the host holds", Lane::Pool, release_text});
   table.push_back({"validate_json_text", "Applies the document limits and the markup check to the body",
                    Lane::Pool, validate_text_call});
   table.push_back({"beautify_text", "Beautify: indented JSON, strings holding JSON unwrapped", Lane::Pool,

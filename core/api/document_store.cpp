@@ -23,6 +23,25 @@ void DocumentStore::release(Id id) {
 void DocumentStore::clear() {
   std::lock_guard lock(mutex_);
   entries_.clear();
+  texts_.clear();
+}
+
+DocumentStore::Id DocumentStore::add_text(std::shared_ptr<const std::string> text) {
+  std::lock_guard lock(mutex_);
+  Id id = next_id_++;
+  texts_.emplace(id, std::move(text));
+  return id;
+}
+
+std::shared_ptr<const std::string> DocumentStore::text(Id id) const {
+  std::lock_guard lock(mutex_);
+  auto it = texts_.find(id);
+  return it == texts_.end() ? nullptr : it->second;
+}
+
+void DocumentStore::release_text(Id id) {
+  std::lock_guard lock(mutex_);
+  texts_.erase(id);
 }
 
 }  // namespace quillon

@@ -38,8 +38,16 @@ CallOutput file_call(std::string_view name, const Document& args, std::string_vi
   }
   auto text = read_text_file(path);
   if (!text.ok()) return CallOutput::failure(text.error().message);
-  CallOutput out = CallOutput::result("{\"size\":" + std::to_string(text.value().size()) + "}");
-  out.body = std::move(text.value());
+  std::string size = std::to_string(text.value().size());
+  if (text.value().size() < DocumentStore::kHeldTextMinBytes) {
+    CallOutput out = CallOutput::result("{\"size\":" + size + "}");
+    out.body = std::move(text.value());
+    return out;
+  }
+  auto held = std::make_shared<const std::string>(std::move(text.value()));
+  auto text_id = host_context().documents.add_text(held);
+  CallOutput out = CallOutput::result("{\"size\":" + size + ",\"textId\":" + std::to_string(text_id) + "}");
+  out.body = *held;
   return out;
 }
 
@@ -58,6 +66,12 @@ CallOutput run_host_call(std::string_view name, std::string_view args_json, std:
   if (!args.ok() || args.value().kind(0) != Kind::Object) return CallOutput::failure("Call arguments must be a JSON object");
   const Document& d = args.value();
   if (name == "file_read" || name == "file_write") return file_call(name, d, body);
+  std::shared_ptr<const std::string> held;
+  if (auto text_id = d.find(0, "textId"); body.empty() && text_id && d.kind(*text_id) == Kind::Number) {
+    held = host_context().documents.text(static_cast<DocumentStore::Id>(d.number(*text_id)));
+    if (!held) return CallOutput::failure(kUnknownText);
+    body = *held;
+  }
   auto id = d.find(0, "id");
   auto filter = d.find(0, "filter");
   if (!id || d.kind(*id) != Kind::Number || !filter || d.kind(*filter) != Kind::String)

@@ -15,7 +15,7 @@ bool is_host_call(std::string_view name);
 
 // jq_run {id, filter} with the JSON text as body → {superseded, result, error};
 // jq_close {} stops the worker (the JQ tab went away).
-// file_read {path} → {size} with the file's text as body; file_write {path} with
+// file_read {path} → {size, textId} with the file's text as body (held for the page to name); file_write {path} with
 // the text as body → null. Both serve only paths the user chose in this run.
 CallOutput run_host_call(std::string_view name, std::string_view args_json, std::string_view body);
 

@@ -11,6 +11,9 @@ export const CORE_UNAVAILABLE = 'The Quillon core is only available inside the d
 
 const SEPARATOR = '\u0000';
 
+/** The core's answer to a call naming a text it no longer holds. */
+export const UNKNOWN_TEXT = 'The host no longer holds that text.';
+
 export class CoreError extends Error {
   readonly call: string;
   constructor(call: string, message: string) {
@@ -83,7 +86,39 @@ export function servedByHost(): boolean {
 }
 
 export function createCoreClient(config: CoreClientConfig) {
+  // The host keeps the last big text it read or parsed (its answer names it with a
+  // textId). Sending that text again would cost seconds on a big document and
+  // stall the page, so a call whose body is that very text names it instead.
+  let held: { id: number; text: string } | null = null;
+
+  function remember(id: number, text: string): void {
+    const previous = held;
+    held = { id, text };
+    if (previous && previous.id !== id) send('release_text', { textId: previous.id }, undefined, {}).catch(() => {});
+  }
+
   async function request<T>(
+    name: string,
+    args: Record<string, unknown>,
+    body: string | undefined,
+    options: CallOptions,
+  ): Promise<CoreReply<T>> {
+    const named = body !== undefined && held !== null && body.length === held.text.length && body === held.text;
+    let reply: CoreReply<T>;
+    try {
+      reply = named ? await send<T>(name, { ...args, textId: held!.id }, undefined, options) : await send<T>(name, args, body, options);
+    } catch (error) {
+      if (!named || !(error instanceof CoreError) || error.message !== UNKNOWN_TEXT) throw error;
+      held = null;
+      reply = await send<T>(name, args, body, options);
+    }
+    const textId = (reply.result as { textId?: unknown } | null)?.textId;
+    const text = reply.body ?? body;
+    if (typeof textId === 'number' && text !== undefined) remember(textId, text);
+    return reply;
+  }
+
+  async function send<T>(
     name: string,
     args: Record<string, unknown>,
     body: string | undefined,

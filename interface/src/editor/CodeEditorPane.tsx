@@ -209,6 +209,19 @@ export function CodeEditorPane({
     if (language === 'json') loadedEditor()?.setJsonValidation(!large);
     applying.current = true;
     try {
+      if (large || model.getValueLength() > LARGE_TEXT_CHARS) {
+        // A huge text gets a model of its own: Monaco decides when a model is created
+        // whether it is too large to tokenize or to copy to the language worker, and an
+        // edit that grows a small model to 100 MB would freeze the window for a minute.
+        // The price is that this replacement cannot be undone in the editor.
+        const module = loadedEditor();
+        if (module) {
+          const next = module.monaco.editor.createModel(value, language);
+          editor.setModel(next);
+          model.dispose();
+          return;
+        }
+      }
       if (readOnly) {
         model.setValue(value);
       } else {

@@ -141,7 +141,7 @@ export function createDocumentCalls(client: CoreClient = core) {
       const { result, body } = await client.callBulk<Record<string, unknown> | null>('import_text', args, text);
       if (result?.ok === false) throw new Error(stringOr(result.message, 'Unable to convert the file'));
       return {
-        json: body ?? '',
+        json: result?.unchanged === true ? text : (body ?? ''),
         convertedFrom: typeof result?.convertedFrom === 'string' && result.convertedFrom !== '' ? result.convertedFrom : null,
         successMessage: stringOr(result?.message, ''),
       };

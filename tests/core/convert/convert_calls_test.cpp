@@ -14,8 +14,9 @@ TEST(ConvertCalls, ImportAnswersConvertedTextOrTheRawTextWithTheMessage) {
   EXPECT_EQ(converted.body, "{\n  \"a\": 1\n}");
 
   CallOutput passed = call("import_text", R"({"name":"notes.txt","mime":""})", "[1]", store);
-  EXPECT_EQ(compact(passed.json), R"({"ok":true,"convertedFrom":null,"message":"File imported successfully!"})");
-  EXPECT_EQ(passed.body, "[1]");
+  EXPECT_EQ(compact(passed.json),
+            R"({"ok":true,"convertedFrom":null,"message":"File imported successfully!","unchanged":true})");
+  EXPECT_EQ(passed.body, "");
 
   CallOutput failed = call("import_text", R"({"mime":"application/x-yaml"})", "a: 1\na: 2", store);
   ASSERT_TRUE(failed.ok);

@@ -40,6 +40,32 @@ TEST(DocumentCalls, ParseDocumentStoresTheDocumentUntilReleased) {
   EXPECT_FALSE(call("release_document", "{}", "", store).ok);
 }
 
+// A big parsed text stays held: later calls name it instead of sending it again,
+// until it is released; then naming it fails with the message the page retries on.
+TEST(DocumentCalls, BigParsedTextIsHeldForLaterCallsUntilReleased) {
+  DocumentStore store;
+  std::string big = "[" + std::string(DocumentStore::kHeldTextMinBytes, ' ') + "\"x\"]";
+  CallOutput parsed = call("parse_document", "", big, store);
+  ASSERT_TRUE(parsed.ok) << parsed.error;
+  auto answer = parse_json(parsed.json);
+  auto text_id = answer.value().find(0, "textId");
+  ASSERT_TRUE(text_id);
+  std::string named = R"({"textId":)" + std::to_string(static_cast<long long>(answer.value().number(*text_id))) + "}";
+
+  CallOutput minified = call("minify_text", named, "", store);
+  ASSERT_TRUE(minified.ok) << minified.error;
+  EXPECT_EQ(minified.body, R"(["x"])");
+
+  ASSERT_TRUE(call("release_text", named, "", store).ok);
+  CallOutput gone = call("minify_text", named, "", store);
+  EXPECT_FALSE(gone.ok);
+  EXPECT_EQ(gone.error, kUnknownText);
+
+  // Small texts are cheap to send again and are not held.
+  CallOutput small = call("parse_document", "", "[1]", store);
+  EXPECT_FALSE(parse_json(small.json).value().find(0, "textId"));
+}
+
 TEST(DocumentCalls, ParseFailureIsAnAnswerWithTheMessage) {
   DocumentStore store;
   CallOutput out = call("parse_document", "", "[1,\n2,]", store);
