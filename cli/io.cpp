@@ -8,23 +8,46 @@
 #include <iterator>
 #include <sstream>
 
+#include <sys/stat.h>
+
+#include "core/common/memory.h"
+
 namespace quillon::cli {
 
+namespace {
+
+// The whole stream, in one read when its size is known (a regular file).
+bool read_all(std::FILE* file, std::string& data) {
+  struct stat info;
+  if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    auto size = static_cast<std::size_t>(info.st_size) + 1;  // one more byte shows the end
+    data.reserve(size);
+    advise_large_buffer(data.data(), size);
+    data.resize(size);
+    std::size_t n = std::fread(data.data(), 1, size, file);
+    data.resize(n);
+    if (n < size) return !std::ferror(file);
+  }
+  char buffer[1 << 16];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) data.append(buffer, n);
+  return !std::ferror(file);
+}
+
+}  // namespace
+
 Result<std::string> read_input(const std::string& path) {
+  std::string data;
   if (path.empty() || path == "-") {
-    std::string data{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    if (!read_all(stdin, data)) return Result<std::string>::failure(std::string("standard input: ") + std::strerror(errno));
     return Result<std::string>::success(std::move(data));
   }
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return Result<std::string>::failure(path + ": " + std::strerror(errno));
-  std::string data;
-  char buffer[1 << 16];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) data.append(buffer, n);
-  bool failed = std::ferror(file);
+  bool ok = read_all(file, data);
   int err = errno;
   std::fclose(file);
-  if (failed) return Result<std::string>::failure(path + ": " + std::strerror(err));
+  if (!ok) return Result<std::string>::failure(path + ": " + std::strerror(err));
   return Result<std::string>::success(std::move(data));
 }
 

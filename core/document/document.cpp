@@ -5,20 +5,12 @@
 #include <cstring>
 #include <limits>
 
+#include "core/common/memory.h"
 #include "core/document/number.h"
 
 namespace quillon {
 
 // ---- Document ----------------------------------------------------------------
-
-double Document::number(NodeId n) const {
-  const Node& node = nodes_[n];
-  if (node.kind != Kind::Number) return 0;
-  std::uint64_t bits = (static_cast<std::uint64_t>(node.b) << 32) | node.a;
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
 
 std::string_view Document::number_source(NodeId n) const {
   if (!(nodes_[n].flags & kHasSource)) return {};
@@ -28,22 +20,17 @@ std::string_view Document::number_source(NodeId n) const {
   return std::string_view(arena_).substr(it->offset, it->length);
 }
 
-std::string_view Document::string(NodeId n) const {
-  const Node& node = nodes_[n];
-  if (node.kind != Kind::String) return {};
-  return std::string_view(arena_).substr(node.a, node.b);
-}
-
-std::uint32_t Document::size(NodeId n) const { return is_container(n) ? nodes_[n].b : 0; }
-
-NodeId Document::child(NodeId n, std::uint32_t i) const {
-  const Node& node = nodes_[n];
-  return node.kind == Kind::Array ? children_[node.a + i] : members_[node.a + i].value;
-}
-
-std::string_view Document::key(NodeId object, std::uint32_t i) const {
-  const KeyRef& k = keys_[members_[nodes_[object].a + i].key];
-  return std::string_view(arena_).substr(k.offset, k.length);
+std::string_view Document::number_source(NodeId n, std::size_t& cursor) const {
+  if (!(nodes_[n].flags & kHasSource)) return {};
+  // Sources are sorted by node, so in-order callers find theirs next.
+  if (cursor >= sources_.size() || sources_[cursor].node != n) {
+    auto it = std::lower_bound(sources_.begin(), sources_.end(), n,
+                               [](const NumberSource& s, NodeId id) { return s.node < id; });
+    if (it == sources_.end() || it->node != n) return {};
+    cursor = static_cast<std::size_t>(it - sources_.begin());
+  }
+  const NumberSource& s = sources_[cursor++];
+  return std::string_view(arena_).substr(s.offset, s.length);
 }
 
 std::optional<NodeId> Document::find(NodeId object, std::string_view name) const {
@@ -66,6 +53,28 @@ std::size_t Document::memory_bytes() const {
 // ---- DocumentBuilder -----------------------------------------------------------
 
 namespace {
+
+// Growth of the large arrays by hand, so that each new buffer is advised for
+// huge pages before anything is written to it (std::vector's own growth
+// copies first).
+template <class V>
+void move_to_capacity(V& v, std::size_t capacity) {
+  V bigger;
+  bigger.reserve(capacity);
+  advise_large_buffer(bigger.data(), capacity * sizeof(typename V::value_type));
+  bigger.insert(bigger.end(), v.begin(), v.end());
+  v.swap(bigger);
+}
+
+template <class V>
+void room_for(V& v, std::size_t more) {
+  if (v.capacity() - v.size() < more) move_to_capacity(v, std::max(v.capacity() * 2, v.size() + more));
+}
+
+template <class V>
+void shrink(V& v) {
+  if (v.capacity() != v.size()) move_to_capacity(v, v.size());
+}
 
 // "0".."4294967294" in canonical decimal form.
 bool array_index(std::string_view name, std::uint32_t& index) {
@@ -156,12 +165,14 @@ struct DocumentBuilder::State {
 
   std::uint32_t append_arena(std::string_view text) {
     auto offset = static_cast<std::uint32_t>(doc.arena_.size());
+    room_for(doc.arena_, text.size());
     doc.arena_.append(text);
     return offset;
   }
 
   NodeId new_node(Kind kind, std::uint32_t a = 0, std::uint32_t b = 0) {
     auto id = static_cast<NodeId>(doc.nodes_.size());
+    room_for(doc.nodes_, 1);
     doc.nodes_.push_back(Document::Node{kind, 0, 0, a, b});
     return id;
   }
@@ -171,6 +182,7 @@ struct DocumentBuilder::State {
       has_root = true;
       return;
     }
+    room_for(pending, 1);
     pending.push_back(Document::Member{key, node});
     key = 0;
   }
@@ -193,6 +205,7 @@ struct DocumentBuilder::State {
     auto& node = doc.nodes_[frame.node];
     node.a = static_cast<std::uint32_t>(doc.children_.size());
     node.b = static_cast<std::uint32_t>(pending.size() - frame.first_pending);
+    room_for(doc.children_, pending.size() - frame.first_pending);
     for (std::size_t i = frame.first_pending; i < pending.size(); ++i) doc.children_.push_back(pending[i].value);
     pending.resize(frame.first_pending);
     key = frame.key;
@@ -256,6 +269,7 @@ struct DocumentBuilder::State {
       if ((!any_dropped || !dropped[i]) && array_index(name_of(members[i]), index)) indices.push_back(i);
 
     auto& members_out = doc.members_;
+    room_for(members_out, count);
     const auto offset = static_cast<std::uint32_t>(members_out.size());
     if (!indices.empty()) {
       std::vector<std::pair<std::uint32_t, std::uint32_t>> keyed;
@@ -288,8 +302,8 @@ DocumentBuilder::DocumentBuilder() : state_(new State) {}
 DocumentBuilder::~DocumentBuilder() { delete state_; }
 
 void DocumentBuilder::reserve(std::size_t nodes, std::size_t arena_bytes) {
-  state_->doc.nodes_.reserve(nodes);
-  state_->doc.arena_.reserve(arena_bytes);
+  room_for(state_->doc.nodes_, nodes);
+  room_for(state_->doc.arena_, arena_bytes);
 }
 
 void DocumentBuilder::null_value() {
@@ -375,11 +389,11 @@ Document DocumentBuilder::finish() {
   if (!s.has_root) {
     s.doc = Document{};
   }
-  s.doc.children_.shrink_to_fit();
-  s.doc.members_.shrink_to_fit();
-  s.doc.keys_.shrink_to_fit();
-  s.doc.nodes_.shrink_to_fit();
-  s.doc.arena_.shrink_to_fit();
+  shrink(s.doc.children_);
+  shrink(s.doc.members_);
+  shrink(s.doc.keys_);
+  shrink(s.doc.nodes_);
+  shrink(s.doc.arena_);
   Document out = std::move(s.doc);
   delete state_;
   state_ = new State;

@@ -10,6 +10,7 @@
 // last value. DocumentBuilder applies this rule, so every producer gets it.
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,20 +35,40 @@ class Document {
   // A number beyond the double range reads as the largest finite double of its
   // sign (its exact text is in number_source); a Document never holds NaN or
   // infinities.
-  double number(NodeId n) const;
+  double number(NodeId n) const {
+    const Node& node = nodes_[n];
+    if (node.kind != Kind::Number) return 0;
+    std::uint64_t bits = (static_cast<std::uint64_t>(node.b) << 32) | node.a;
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+  }
   // The number's source text when the double does not hold its exact value
   // (more digits than a double carries, as in 64-bit ids, or beyond the double
   // range, as in 1e400); empty when the double is exact.
   std::string_view number_source(NodeId n) const;
+  // The same, faster for callers that ask in ascending node order (writers):
+  // `cursor` starts at 0 and is kept between calls.
+  std::string_view number_source(NodeId n, std::size_t& cursor) const;
 
-  std::string_view string(NodeId n) const;  // WTF-8
+  std::string_view string(NodeId n) const {  // WTF-8
+    const Node& node = nodes_[n];
+    if (node.kind != Kind::String) return {};
+    return std::string_view(arena_).substr(node.a, node.b);
+  }
 
   // Elements of an array, members of an object; 0 for scalars.
-  std::uint32_t size(NodeId n) const;
+  std::uint32_t size(NodeId n) const { return is_container(n) ? nodes_[n].b : 0; }
   // The i-th element of an array or the value of the i-th member of an object.
-  NodeId child(NodeId n, std::uint32_t i) const;
+  NodeId child(NodeId n, std::uint32_t i) const {
+    const Node& node = nodes_[n];
+    return node.kind == Kind::Array ? children_[node.a + i] : members_[node.a + i].value;
+  }
   // The name of the i-th member of an object.
-  std::string_view key(NodeId object, std::uint32_t i) const;
+  std::string_view key(NodeId object, std::uint32_t i) const {
+    const KeyRef& k = keys_[members_[nodes_[object].a + i].key];
+    return std::string_view(arena_).substr(k.offset, k.length);
+  }
   // The value of the member with this name, if any (linear in the members).
   std::optional<NodeId> find(NodeId object, std::string_view name) const;
 

@@ -152,30 +152,124 @@ int digit_count(std::uint64_t v) {
   return n;
 }
 
+// Eight ASCII digits as their value, in a few multiplications.
+std::uint32_t eight_digits(const char* p) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  v -= 0x3030303030303030ull;
+  v = v * 10 + (v >> 8);
+  v = (((v & 0x000000FF000000FFull) * 0x000F424000000064ull) +
+       (((v >> 16) & 0x000000FF000000FFull) * 0x0000271000000001ull)) >>
+      32;
+  return static_cast<std::uint32_t>(v);
+#else
+  std::uint32_t v = 0;
+  for (int i = 0; i < 8; ++i) v = v * 10 + static_cast<std::uint32_t>(p[i] - '0');
+  return v;
+#endif
+}
+
 // Shortest digits through std::to_chars ("d.ddde+xx"), for every double.
 ShortestDecimal shortest_by_to_chars(double positive) {
   char buffer[64];
   auto res = std::to_chars(buffer, buffer + sizeof buffer, positive, std::chars_format::scientific);
-  ShortestDecimal d{0, 0, 0};
-  const char* p = buffer;
-  int fraction = 0;
-  bool in_fraction = false;
-  for (; p < res.ptr && *p != 'e'; ++p) {
-    if (*p == '.') {
-      in_fraction = true;
-      continue;
-    }
-    d.digits = d.digits * 10 + static_cast<unsigned>(*p - '0');
-    ++d.count;
-    if (in_fraction) ++fraction;
+  const char* end = res.ptr;
+  ShortestDecimal d{static_cast<std::uint64_t>(buffer[0] - '0'), 0, 1};
+  const char* p = buffer + 1;
+  if (*p == '.') {
+    ++p;
+    const char* e = p;
+    while (*e != 'e') ++e;
+    int fraction = static_cast<int>(e - p);
+    for (; e - p >= 8; p += 8) d.digits = d.digits * 100000000 + eight_digits(p);
+    for (; p < e; ++p) d.digits = d.digits * 10 + static_cast<unsigned>(*p - '0');
+    d.count += fraction;
+    d.exponent = -fraction;
   }
+  ++p;  // 'e'
+  bool negative_exp = *p++ == '-';
   int exp = 0;
-  bool negative_exp = false;
-  if (p < res.ptr) ++p;  // 'e'
-  if (p < res.ptr && (*p == '+' || *p == '-')) negative_exp = *p++ == '-';
-  for (; p < res.ptr; ++p) exp = exp * 10 + (*p - '0');
-  d.exponent = (negative_exp ? -exp : exp) - fraction;
+  for (; p < end; ++p) exp = exp * 10 + (*p - '0');
+  d.exponent += negative_exp ? -exp : exp;
   return d;
+}
+
+// 5^0 .. 5^22, each below 2^52.
+constexpr std::uint64_t kPow5[] = {1ull,
+                                   5ull,
+                                   25ull,
+                                   125ull,
+                                   625ull,
+                                   3125ull,
+                                   15625ull,
+                                   78125ull,
+                                   390625ull,
+                                   1953125ull,
+                                   9765625ull,
+                                   48828125ull,
+                                   244140625ull,
+                                   1220703125ull,
+                                   6103515625ull,
+                                   30517578125ull,
+                                   152587890625ull,
+                                   762939453125ull,
+                                   3814697265625ull,
+                                   19073486328125ull,
+                                   95367431640625ull,
+                                   476837158203125ull,
+                                   2384185791015625ull};
+
+using u128 = unsigned __int128;
+
+int bit_length(u128 v) {
+  auto high = static_cast<std::uint64_t>(v >> 64);
+  if (high) return 128 - __builtin_clzll(high);
+  auto low = static_cast<std::uint64_t>(v);
+  return low ? 64 - __builtin_clzll(low) : 0;
+}
+
+// value × 2^exp2 for value > 0 rounded to 53 bits, to nearest, ties to even;
+// `sticky` says that non-zero bits below `value` were cut off. The result is
+// in the normal range for every use here.
+double round_to_double(u128 value, int exp2, bool sticky) {
+  int shift = bit_length(value) - 53;
+  std::uint64_t mantissa;
+  if (shift <= 0) {
+    mantissa = static_cast<std::uint64_t>(value) << -shift;  // sticky is always false here
+  } else {
+    mantissa = static_cast<std::uint64_t>(value >> shift);
+    u128 rest = value & ((static_cast<u128>(1) << shift) - 1);
+    u128 half = static_cast<u128>(1) << (shift - 1);
+    if (rest > half || (rest == half && (sticky || (mantissa & 1)))) {
+      if (++mantissa == (1ull << 53)) {
+        mantissa >>= 1;
+        ++shift;
+      }
+    }
+  }
+  // mantissa in [2^52, 2^53): value = mantissa × 2^(shift + exp2)
+  int e = shift + exp2 + 52;
+  std::uint64_t bits = (static_cast<std::uint64_t>(e + 1023) << 52) | (mantissa & ((1ull << 52) - 1));
+  double out;
+  std::memcpy(&out, &bits, sizeof out);
+  return out;
+}
+
+// The double nearest to w × 10^q, exactly as reading the text would give,
+// for 0 < w < 10^19 and |q| <= 22, with 128-bit integer arithmetic.
+double exact_decimal(std::uint64_t w, int q) {
+  if (q >= 0) return round_to_double(static_cast<u128>(w) * kPow5[q], q, false);  // w·5^q·2^q
+  // w / (5^k · 2^k): divide w, shifted far enough left for 55 quotient bits,
+  // by 5^k and keep the remainder as the sticky bit.
+  const int k = -q;
+  const std::uint64_t d = kPow5[k];
+  int sh = 56 + (64 - __builtin_clzll(d)) - (64 - __builtin_clzll(w));
+  if (sh < 0) sh = 0;
+  u128 n = static_cast<u128>(w) << sh;
+  u128 quotient = n / d;
+  bool sticky = n - quotient * d != 0;
+  return round_to_double(quotient, -sh - k, sticky);
 }
 
 }  // namespace
@@ -236,6 +330,8 @@ double scanned_number_value(const ScannedNumber& n, std::string_view text, bool&
     value = e >= 0 ? static_cast<double>(d) * kExactPow10[e] : static_cast<double>(d) / kExactPow10[-e];
   } else if (e > 22 && e - 22 <= 16 && d <= 9007199254740992ull / kPow10u[e - 22]) {
     value = static_cast<double>(d * kPow10u[e - 22]) * 1e22;
+  } else if (e >= -22 && e <= 22) {
+    value = exact_decimal(d, e);  // more digits than a double holds
   } else {
     value = std::fabs(json_number_value(text));
   }
@@ -246,8 +342,17 @@ double scanned_number_value(const ScannedNumber& n, std::string_view text, bool&
   } else if (n.count >= 18 || value == 0) {
     keep_source = true;  // no double's shortest text has this many digits
   } else {
-    ShortestDecimal back = shortest_decimal(std::fabs(value));
-    keep_source = back.digits != d || back.exponent != e;
+    // 16 or 17 digits. When a decimal one digit shorter, next to this one,
+    // reads as the same double, the shortest text is shorter than the source.
+    const std::uint64_t shorter = d / 10;
+    const double magnitude_value = std::fabs(value);
+    if (e + 1 >= -22 && e + 1 <= 22 && shorter > 0 &&
+        (exact_decimal(shorter, e + 1) == magnitude_value || exact_decimal(shorter + 1, e + 1) == magnitude_value)) {
+      keep_source = true;
+    } else {
+      ShortestDecimal back = shortest_decimal(magnitude_value);
+      keep_source = back.digits != d || back.exponent != e;
+    }
   }
   return value;
 }

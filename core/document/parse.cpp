@@ -18,11 +18,31 @@ namespace quillon {
 
 namespace {
 
-constexpr std::uint64_t kPow10[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull,
-                                    10000000ull, 100000000ull, 1000000000ull, 10000000000ull,
-                                    100000000000ull, 1000000000000ull, 10000000000000ull,
-                                    100000000000000ull, 1000000000000000ull, 10000000000000000ull,
-                                    100000000000000000ull, 1000000000000000000ull, 10000000000000000000ull};
+// True when the eight bytes at p are all ASCII digits.
+inline bool eight_digits_at(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return ((v & 0xF0F0F0F0F0F0F0F0ull) | (((v + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) ==
+         0x3333333333333333ull;
+}
+
+// Their value (little-endian loads; the generic loop elsewhere).
+inline std::uint32_t eight_digits_value(const char* p) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  v -= 0x3030303030303030ull;
+  v = v * 10 + (v >> 8);
+  v = (((v & 0x000000FF000000FFull) * 0x000F424000000064ull) +
+       (((v >> 16) & 0x000000FF000000FFull) * 0x0000271000000001ull)) >>
+      32;
+  return static_cast<std::uint32_t>(v);
+#else
+  std::uint32_t v = 0;
+  for (int i = 0; i < 8; ++i) v = v * 10 + static_cast<std::uint32_t>(p[i] - '0');
+  return v;
+#endif
+}
 
 inline bool is_ws(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -440,23 +460,39 @@ class Parser {
       ++p_;
       if (p_ >= end_ || !is_digit(*p_)) return fail_at(p_, "Expected a digit after '-' but found " + found(p_));
     }
-    // Significant digits gather in n.digits; zeros after the last non-zero
-    // digit wait in `zeros` so that the digits never end in one.
-    long long zeros = 0;
+    // The first 19 significant digits gather in `m` (leading zeros skipped);
+    // later ones must all be zeros, counted in `extra`, or the text takes the
+    // general way.
+    std::uint64_t m = 0;
+    int taken = 0;
+    long long extra = 0;
     long long fraction = 0;
     bool too_long = false;
-    auto take_digit = [&](unsigned d) {
-      if (d == 0) {
-        if (n.count) ++zeros;
-        return;
+    auto digits = [&]() {
+      bool wide = true;
+      while (p_ < end_ && is_digit(*p_)) {
+        // Eight digits at a time once past the leading zeros, until the run
+        // gets shorter than that.
+        if (wide && m != 0 && taken <= 11) {
+          if (end_ - p_ >= 8 && eight_digits_at(p_)) {
+            m = m * 100000000 + eight_digits_value(p_);
+            taken += 8;
+            p_ += 8;
+            continue;
+          }
+          wide = false;
+        }
+        auto d = static_cast<unsigned>(*p_++ - '0');
+        if (taken < 19) {
+          if (m == 0 && d == 0) continue;
+          m = m * 10 + d;
+          ++taken;
+        } else if (d == 0) {
+          ++extra;
+        } else {
+          too_long = true;
+        }
       }
-      if (n.count + zeros + 1 > 19) {
-        too_long = true;
-        return;
-      }
-      n.digits = n.digits * kPow10[zeros + 1] + d;
-      n.count += static_cast<int>(zeros) + 1;
-      zeros = 0;
     };
     if (*p_ == '0') {
       ++p_;
@@ -464,16 +500,26 @@ class Parser {
         return fail_at(start, "Found a number with a leading zero ('" + std::string(start, p_ + 1) +
                                   "'); numbers may not start with 0");
     } else {
-      while (p_ < end_ && is_digit(*p_)) take_digit(static_cast<unsigned>(*p_++ - '0'));
+      digits();
     }
     if (p_ < end_ && *p_ == '.') {
       ++p_;
       if (p_ >= end_ || !is_digit(*p_))
         return fail_at(p_, "Expected a digit after the decimal point but found " + found(p_));
       const char* first = p_;
-      while (p_ < end_ && is_digit(*p_)) take_digit(static_cast<unsigned>(*p_++ - '0'));
+      digits();
       fraction = p_ - first;
     }
+    long long zeros = extra;
+    if (m != 0) {
+      while (m % 10 == 0) {
+        m /= 10;
+        ++zeros;
+        --taken;
+      }
+    }
+    n.digits = m;
+    n.count = taken;
     long long exp = 0;
     if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
       ++p_;

@@ -1,84 +1,181 @@
 #include "core/document/write.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "core/common/memory.h"
+#include "core/document/number_text.h"
 
 namespace quillon {
 
 namespace {
 
-// True when any of the eight bytes needs attention in a string: a quote, a
-// backslash, a control character or a lead byte of a (possibly surrogate)
-// three-byte sequence 0xED.
-inline bool plain8(const unsigned char* s) {
-  std::uint64_t w;
-  std::memcpy(&w, s, 8);
-  constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-  auto has_zero = [&](std::uint64_t x) { return (x - ones) & ~x & highs; };
-  std::uint64_t quote = has_zero(w ^ (ones * '"'));
-  std::uint64_t backslash = has_zero(w ^ (ones * '\\'));
-  std::uint64_t control = (w - ones * 0x20) & ~w & highs;
-  std::uint64_t ed = has_zero(w ^ (ones * 0xED));
-  return !(quote | backslash | control | ed);
-}
+// Output straight into the string's storage: room() makes space for a
+// token's worst case, done() records how much of it was written. Writing
+// through a pointer instead of appending byte by byte is most of the writer's
+// speed; the string is cut to its written length at the end.
+class Out {
+ public:
+  explicit Out(std::string& s) : s_(s), length_(s.size()) {}
+  ~Out() { s_.resize(length_); }
+  Out(const Out&) = delete;
+  Out& operator=(const Out&) = delete;
+
+  char* room(std::size_t n) {
+    if (s_.size() - length_ < n) grow(n);
+    return s_.data() + length_;
+  }
+  void done(char* end) { length_ = static_cast<std::size_t>(end - s_.data()); }
+  // Capacity for a large text, touched only as it is written.
+  void expect(std::size_t total) {
+    if (total > s_.capacity()) move_to(total);
+  }
+
+ private:
+  static constexpr std::size_t kStep = std::size_t{1} << 20;
+
+  void grow(std::size_t n) {
+    std::size_t need = length_ + n;
+    if (need > s_.capacity()) move_to(std::max(s_.capacity() + s_.capacity() / 2, need));
+    // Zero-filling is the price of writing into a std::string; do it a
+    // megabyte at a time so that the unused capacity stays untouched.
+    s_.resize(std::min(s_.capacity(), std::max(need, length_ + kStep)));
+  }
+
+  void move_to(std::size_t capacity) {
+    std::string bigger;
+    bigger.reserve(capacity);
+    advise_large_buffer(bigger.data(), capacity);
+    bigger.append(s_.data(), length_);
+    s_.swap(bigger);
+  }
+
+  std::string& s_;
+  std::size_t length_;
+};
+
+// Which bytes a string literal cannot hold as they are: 1 for quote,
+// backslash and control characters, 2 for 0xED (the lead byte of a WTF-8
+// surrogate, which only unpaired surrogates can produce here).
+constexpr auto kSpecial = [] {
+  struct Table {
+    unsigned char v[256] = {};
+  } t;
+  for (int c = 0; c < 0x20; ++c) t.v[c] = 1;
+  t.v[static_cast<unsigned char>('"')] = 1;
+  t.v[static_cast<unsigned char>('\\')] = 1;
+  t.v[0xED] = 2;
+  return t;
+}();
 
 const char kHex[] = "0123456789abcdef";
 
-void append_u_escape(std::string& out, unsigned code) {
-  char e[6] = {'\\', 'u', kHex[(code >> 12) & 15], kHex[(code >> 8) & 15], kHex[(code >> 4) & 15], kHex[code & 15]};
-  out.append(e, 6);
+char* u_escape(char* p, unsigned code) {
+  p[0] = '\\';
+  p[1] = 'u';
+  p[2] = kHex[(code >> 12) & 15];
+  p[3] = kHex[(code >> 8) & 15];
+  p[4] = kHex[(code >> 4) & 15];
+  p[5] = kHex[code & 15];
+  return p + 6;
 }
 
-void newline(std::string& out, std::size_t depth) {
-  out += '\n';
-  out.append(depth * 2, ' ');
+// Offset of the first byte among the next 16 that kSpecial marks (16 when none).
+inline unsigned plain_run16(const unsigned char* s) {
+#if defined(__SSE2__)
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
+  __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
+                                               _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+                                 _mm_or_si128(control, _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xED)))));
+  unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+  return mask ? static_cast<unsigned>(__builtin_ctz(mask)) : 16u;
+#else
+  for (unsigned i = 0; i < 16; ++i)
+    if (kSpecial.v[s[i]]) return i;
+  return 16;
+#endif
+}
+
+// The string literal of `text` at p, which has room for 6 bytes per input
+// byte plus 18.
+char* write_string(char* p, std::string_view text) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  *p++ = '"';
+  std::size_t i = 0;
+  for (;;) {
+    // Copy plain runs 16 bytes at a time; the copy may run past the special
+    // byte, which the code below then overwrites.
+    while (n - i >= 16) {
+      std::memcpy(p, s + i, 16);
+      unsigned run = plain_run16(s + i);
+      p += run;
+      i += run;
+      if (run < 16) break;
+    }
+    while (i < n && !kSpecial.v[s[i]]) *p++ = static_cast<char>(s[i++]);
+    if (i >= n) break;
+    unsigned char c = s[i];
+    switch (c) {
+      case '"': p[0] = '\\'; p[1] = '"'; p += 2; ++i; break;
+      case '\\': p[0] = '\\'; p[1] = '\\'; p += 2; ++i; break;
+      case '\b': p[0] = '\\'; p[1] = 'b'; p += 2; ++i; break;
+      case '\f': p[0] = '\\'; p[1] = 'f'; p += 2; ++i; break;
+      case '\n': p[0] = '\\'; p[1] = 'n'; p += 2; ++i; break;
+      case '\r': p[0] = '\\'; p[1] = 'r'; p += 2; ++i; break;
+      case '\t': p[0] = '\\'; p[1] = 't'; p += 2; ++i; break;
+      default:
+        if (c < 0x20) {
+          p = u_escape(p, c);
+          ++i;
+        } else if (i + 2 < n && s[i + 1] >= 0xA0) {
+          // A WTF-8 surrogate: only unpaired ones can be in a Document.
+          p = u_escape(p, 0xD000u | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu));
+          i += 3;
+        } else {
+          *p++ = static_cast<char>(c);  // 0xED of an ordinary character
+          ++i;
+        }
+    }
+  }
+  *p++ = '"';
+  return p;
+}
+
+std::size_t string_room(std::size_t n) { return 6 * n + 18; }
+
+// A line break and two spaces per level; room for 8 bytes more than written.
+char* newline(char* p, std::size_t depth) {
+  *p++ = '\n';
+  const std::size_t n = depth * 2;
+  for (std::size_t i = 0; i < n; i += 8) std::memcpy(p + i, "        ", 8);
+  return p + n;
+}
+
+std::size_t newline_room(std::size_t depth) { return depth * 2 + 9; }
+
+char* literal(char* p, const char* text, std::size_t n) {
+  std::memcpy(p, text, n);
+  return p + n;
 }
 
 }  // namespace
 
 void append_json_string(std::string& out, std::string_view text) {
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
-  out.reserve(out.size() + n + 2);
-  out += '"';
-  std::size_t run = 0, i = 0;
-  while (i < n) {
-    if (i + 8 <= n && plain8(s + i)) {
-      i += 8;
-      continue;
-    }
-    unsigned char c = s[i];
-    const char* escape = nullptr;
-    switch (c) {
-      case '"': escape = "\\\""; break;
-      case '\\': escape = "\\\\"; break;
-      case '\b': escape = "\\b"; break;
-      case '\f': escape = "\\f"; break;
-      case '\n': escape = "\\n"; break;
-      case '\r': escape = "\\r"; break;
-      case '\t': escape = "\\t"; break;
-      default: break;
-    }
-    if (escape) {
-      out.append(text.data() + run, i - run);
-      out += escape;
-      run = ++i;
-    } else if (c < 0x20) {
-      out.append(text.data() + run, i - run);
-      append_u_escape(out, c);
-      run = ++i;
-    } else if (c == 0xED && i + 2 < n && s[i + 1] >= 0xA0) {
-      // A WTF-8 surrogate: only unpaired ones can be in a Document.
-      out.append(text.data() + run, i - run);
-      append_u_escape(out, 0xD000u | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu));
-      run = i += 3;
-    } else {
-      ++i;
-    }
+  if (text.size() <= 64) {
+    char buffer[6 * 64 + 18];
+    out.append(buffer, write_string(buffer, text));
+    return;
   }
-  out.append(text.data() + run, n - run);
-  out += '"';
+  Out o(out);
+  o.done(write_string(o.room(string_room(text.size())), text));
 }
 
 std::string json_string(std::string_view wtf8) {
@@ -96,46 +193,79 @@ void append_number(std::string& out, const Document& doc, NodeId node) {
 void append_json(std::string& out, const Document& doc, NodeId node, Layout layout) {
   if (!doc.has_value()) return;
   const bool indented = layout == Layout::Indented;
+  Out o(out);
+  if (node == doc.root()) {
+    // Most writes are of whole documents: a first guess at the size saves
+    // regrowing a large text several times.
+    std::size_t guess = doc.memory_bytes();
+    o.expect(out.size() + (indented ? guess * 2 : guess));
+  }
   struct Frame {
     NodeId node;
     std::uint32_t next;
+    std::uint32_t size;
+    bool object;
   };
   std::vector<Frame> stack;
+  std::size_t source_cursor = 0;
   NodeId current = node;
   for (;;) {
     // Write `current`; containers open a frame instead of recursing.
     switch (doc.kind(current)) {
-      case Kind::Null: out += "null"; break;
-      case Kind::True: out += "true"; break;
-      case Kind::False: out += "false"; break;
-      case Kind::Number: append_number(out, doc, current); break;
-      case Kind::String: append_json_string(out, doc.string(current)); break;
-      case Kind::Array:
-      case Kind::Object:
-        if (doc.size(current) == 0) {
-          out += doc.kind(current) == Kind::Array ? "[]" : "{}";
-        } else {
-          out += doc.kind(current) == Kind::Array ? '[' : '{';
-          stack.push_back({current, 0});
-        }
+      case Kind::Null: o.done(literal(o.room(4), "null", 4)); break;
+      case Kind::True: o.done(literal(o.room(4), "true", 4)); break;
+      case Kind::False: o.done(literal(o.room(5), "false", 5)); break;
+      case Kind::Number: {
+        std::string_view source = doc.number_source(current, source_cursor);
+        if (!source.empty()) o.done(literal(o.room(source.size()), source.data(), source.size()));
+        else o.done(write_number_text(o.room(kMaxNumberText), doc.number(current)));
         break;
+      }
+      case Kind::String: {
+        std::string_view text = doc.string(current);
+        o.done(write_string(o.room(string_room(text.size())), text));
+        break;
+      }
+      case Kind::Array:
+      case Kind::Object: {
+        const bool object = doc.kind(current) == Kind::Object;
+        const std::uint32_t size = doc.size(current);
+        char* p = o.room(2);
+        *p++ = object ? '{' : '[';
+        if (size == 0) *p++ = object ? '}' : ']';
+        else stack.push_back({current, 0, size, object});
+        o.done(p);
+        break;
+      }
     }
     // Find the next value to write, closing finished containers.
     for (;;) {
       if (stack.empty()) return;
       Frame& top = stack.back();
-      const bool object = doc.kind(top.node) == Kind::Object;
-      if (top.next == doc.size(top.node)) {
-        if (indented) newline(out, stack.size() - 1);
-        out += object ? '}' : ']';
+      if (top.next == top.size) {
+        const std::size_t depth = stack.size() - 1;
+        char* p = o.room(newline_room(depth) + 1);
+        if (indented) p = newline(p, depth);
+        *p++ = top.object ? '}' : ']';
+        o.done(p);
         stack.pop_back();
         continue;
       }
-      if (top.next > 0) out += ',';
-      if (indented) newline(out, stack.size());
-      if (object) {
-        append_json_string(out, doc.key(top.node, top.next));
-        out += indented ? ": " : ":";
+      const std::size_t depth = stack.size();
+      if (top.object) {
+        std::string_view name = doc.key(top.node, top.next);
+        char* p = o.room(1 + newline_room(depth) + string_room(name.size()) + 2);
+        if (top.next > 0) *p++ = ',';
+        if (indented) p = newline(p, depth);
+        p = write_string(p, name);
+        *p++ = ':';
+        if (indented) *p++ = ' ';
+        o.done(p);
+      } else {
+        char* p = o.room(1 + newline_room(depth));
+        if (top.next > 0) *p++ = ',';
+        if (indented) p = newline(p, depth);
+        o.done(p);
       }
       current = doc.child(top.node, top.next++);
       break;
