@@ -435,9 +435,17 @@ test('markup, scripts and right-to-left text in a document are shown as text', a
     ],
   });
   assert.equal(await h.driver.executeScript('return window.__hit === undefined'), true);
-  const colour = await h.driver.executeScript(
-    "return getComputedStyle(document.querySelector('[data-path=\"$.html\"] .qn-tree-value')).color");
-  assert.equal(colour, 'rgb(21, 93, 252)');
+  // Value colours and the selection follow the theme.
+  await select(h, '$.html');
+  const colours = () => h.driver.executeScript(`const row = document.querySelector('[data-testid=tree-row][data-path="$.html"]');
+    return [getComputedStyle(row.querySelector('.qn-tree-value')).color, getComputedStyle(row).backgroundColor]`);
+  assert.deepEqual(await colours(), ['rgb(21, 93, 252)', 'rgb(255, 251, 235)']);
+  await h.driver.executeScript("document.documentElement.classList.add('dark')");
+  try {
+    assert.deepEqual(await colours(), ['rgb(81, 162, 255)', 'rgba(123, 51, 6, 0.2)']);
+  } finally {
+    await h.driver.executeScript("document.documentElement.classList.remove('dark')");
+  }
 });
 
 await run(import.meta.url);

@@ -65,8 +65,9 @@ export function TreeRows(props: TreeRowsProps) {
     if (last >= first) session.want(first, last);
   }, [session, first, last, generation]);
 
+  // Bounds from the session, not from this render: keys may run before the next one.
   const reveal = (index: number, focus: boolean) => {
-    if (index < 0 || index >= rowCount) return;
+    if (index < 0 || index >= session.cache.rowCount) return;
     virtualizer.scrollToIndex(index, { align: 'auto' });
     if (focus) setPendingFocus(index);
   };
@@ -76,13 +77,18 @@ export function TreeRows(props: TreeRowsProps) {
   useEffect(() => {
     if (pendingFocus === null) return;
     const element = scroller.current?.querySelector<HTMLElement>(`[data-index="${pendingFocus}"]`);
-    if (!element) return;
+    if (!element) {
+      // Asked for before this render knew the row: scroll again now that it does.
+      if (pendingFocus < rowCount && (pendingFocus < first || pendingFocus > last)) {
+        virtualizer.scrollToIndex(pendingFocus, { align: 'auto' });
+      }
+      return;
+    }
     element.focus();
     setPendingFocus(null);
   });
 
   const move = async (index: number) => {
-    if (index < 0 || index >= rowCount) return;
     const row = await session.rowAt(index);
     if (!row) return;
     active.current = index;

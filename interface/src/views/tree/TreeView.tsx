@@ -145,12 +145,8 @@ export function TreeView(props: TreeViewProps) {
     };
   }, [calls, selectedPath]);
 
-  const select = useCallback(
-    (row: TreeRowData) => {
-      if (row.path !== selectedPath) onSelectedPathChange(row.path);
-    },
-    [selectedPath, onSelectedPathChange],
-  );
+  // Always told: a key handled after others may carry an older render's selection.
+  const select = useCallback((row: TreeRowData) => onSelectedPathChange(row.path), [onSelectedPathChange]);
 
   const toggle = useCallback(
     async (row: TreeRowData, expand?: boolean) => session?.toggle(row.node, expand),
@@ -179,7 +175,7 @@ export function TreeView(props: TreeViewProps) {
   };
 
   const onStep = (path: string) => {
-    if (path !== selectedPath) onSelectedPathChange(path);
+    onSelectedPathChange(path);
     void session?.locate(path, true).then((reply) => {
       if (reply && reply.row >= 0) rows.current?.reveal(reply.row, false);
     });
