@@ -65,13 +65,14 @@ CallOutput run_host_call(std::string_view name, std::string_view args_json, std:
   auto args = parse_json(args_json.empty() ? std::string_view("{}") : args_json);
   if (!args.ok() || args.value().kind(0) != Kind::Object) return CallOutput::failure("Call arguments must be a JSON object");
   const Document& d = args.value();
-  if (name == "file_read" || name == "file_write") return file_call(name, d, body);
+  // A text the host already holds stands in for the body, as for core calls.
   std::shared_ptr<const std::string> held;
   if (auto text_id = d.find(0, "textId"); body.empty() && text_id && d.kind(*text_id) == Kind::Number) {
     held = host_context().documents.text(static_cast<DocumentStore::Id>(d.number(*text_id)));
     if (!held) return CallOutput::failure(kUnknownText);
     body = *held;
   }
+  if (name == "file_read" || name == "file_write") return file_call(name, d, body);
   auto id = d.find(0, "id");
   auto filter = d.find(0, "filter");
   if (!id || d.kind(*id) != Kind::Number || !filter || d.kind(*filter) != Kind::String)

@@ -57,6 +57,34 @@ test('File > Open converts a CSV file and follows it in the title', async (h) =>
   await titleIs(h, 'Quillon — people.csv');
 });
 
+// A big text crosses from the host only once; whatever names it instead must still
+// write exactly the editor's text.
+test('a big JSON file opened, parsed and saved is written whole, before and after an edit', async (h) => {
+  const rows = Array.from({ length: 6000 }, (_, i) => `  {"id": ${i}, "name": "row ${i}", "tags": ["a", "b"]}`);
+  const big = `[\n${rows.join(',\n')}\n]\n`;
+  const path = h.file('big.json', big);
+  h.keys('^Quillon', 'alt+f', 'Return');
+  await chooseInDialog(h, 'Open', path);
+  await dialogGone(h, 'Open');
+  await titleIs(h, 'Quillon — big.json');
+  await waitFor(h, 'return window.__quillon.workspace.get().text.length === arguments[0]', 20000, big.length);
+  // Edited, then parsed (the host now holds the edited text), then saved: the save names it.
+  const edited = big.replace('"row 5"', '"row five"');
+  await setText(h, edited);
+  await click(h, 'tab-tree');
+  await waitFor(h, "return !window.__quillon.workspace.get().parsing && window.__quillon.workspace.get().document !== null", 20000);
+  await click(h, 'tab-text');
+  await h.driver.actions().keyDown(CTRL).sendKeys('s').keyUp(CTRL).perform();
+  for (let i = 0; i < 100 && readFileSync(path, 'utf8') === big; i++) await sleep(100);
+  assert.equal(readFileSync(path, 'utf8'), edited);
+  // Edited again, not parsed: the save sends the text itself.
+  await setText(h, edited.replace('"row 7"', '"row seven"'));
+  await h.driver.actions().keyDown(CTRL).sendKeys('s').keyUp(CTRL).perform();
+  for (let i = 0; i < 100 && !readFileSync(path, 'utf8').includes('row seven'); i++) await sleep(100);
+  assert.equal(readFileSync(path, 'utf8'), edited.replace('"row 7"', '"row seven"'));
+  await dismissToasts(h);
+});
+
 test('each export format is written through the save dialog', async (h) => {
   await setText(h, '[{"id": 1, "name": "Ada"}, {"id": 2, "name": "Alan"}]');
   const expected = {
