@@ -19,7 +19,6 @@ export interface TreeRowsProps {
   session: TreeSession;
   rowCount: number;
   generation: number;
-  version: number;
   selectedPath: string;
   /** The selected row's index, -1 when no shown row has the selected path. */
   selectedIndex: number;

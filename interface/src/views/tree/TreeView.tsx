@@ -237,7 +237,6 @@ export function TreeView(props: TreeViewProps) {
             session={session}
             rowCount={snapshot.rowCount}
             generation={snapshot.generation}
-            version={snapshot.version}
             selectedPath={selectedPath}
             selectedIndex={selectedIndex}
             fontFamily={props.fontFamily}
