@@ -18,6 +18,27 @@ namespace quillon {
 
 namespace {
 
+constexpr std::uint64_t kPow10[] = {1ull,
+                                    10ull,
+                                    100ull,
+                                    1000ull,
+                                    10000ull,
+                                    100000ull,
+                                    1000000ull,
+                                    10000000ull,
+                                    100000000ull,
+                                    1000000000ull,
+                                    10000000000ull,
+                                    100000000000ull,
+                                    1000000000000ull,
+                                    10000000000000ull,
+                                    100000000000000ull,
+                                    1000000000000000ull,
+                                    10000000000000000ull,
+                                    100000000000000000ull,
+                                    1000000000000000000ull,
+                                    10000000000000000000ull};
+
 // True when the eight bytes at p are all ASCII digits.
 inline bool eight_digits_at(const char* p) {
   std::uint64_t v;
@@ -453,6 +474,47 @@ class Parser {
   }
 
   bool number_token() {
+    // Most numbers have at most 19 digits in all: read them in one tight
+    // pass; the careful pass below takes the rest and every error.
+    {
+      const char* q = p_;
+      bool negative = *q == '-';
+      if (negative) ++q;
+      const char* int_start = q;
+      std::uint64_t m = 0;
+      while (q < end_ && is_digit(*q)) m = m * 10 + static_cast<unsigned>(*q++ - '0');
+      const auto int_digits = q - int_start;
+      long long fraction = 0;
+      bool ok = int_digits > 0 && (int_digits == 1 || *int_start != '0');
+      if (ok && q < end_ && *q == '.') {
+        const char* frac_start = ++q;
+        while (q < end_ && is_digit(*q)) m = m * 10 + static_cast<unsigned>(*q++ - '0');
+        fraction = q - frac_start;
+        ok = fraction > 0;
+      }
+      ok = ok && int_digits + fraction <= 19 && (q >= end_ || (*q != 'e' && *q != 'E'));
+      if (ok) {
+        ScannedNumber n{negative, 0, 0, 0};
+        int exponent = -static_cast<int>(fraction);
+        if (m != 0) {
+          while (m % 10 == 0) {
+            m /= 10;
+            ++exponent;
+          }
+          // Decimal digits from the bit length: log10(2) ≈ 1233 / 4096.
+          int guess = ((64 - __builtin_clzll(m)) * 1233) >> 12;
+          n.count = guess + (m >= kPow10[guess] ? 1 : 0);
+        }
+        n.digits = m;
+        n.exponent = exponent;
+        std::string_view source(p_, static_cast<std::size_t>(q - p_));
+        p_ = q;
+        bool keep = false;
+        double value = scanned_number_value(n, source, keep);
+        builder_.number_kept(value, keep ? source : std::string_view{});
+        return true;
+      }
+    }
     const char* start = p_;
     ScannedNumber n{false, 0, 0, 0};
     if (*p_ == '-') {
