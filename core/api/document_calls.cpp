@@ -16,6 +16,10 @@
 //   release_text.
 // release_document — args {"id": n} → {"released": true}.
 // release_text — args {"textId": n} → {"released": true}.
+// text_edit — args {"textId": n, "edits": [{"offset", "length", "text"}]}, offsets
+//   in UTF-16 units as the editor counts them, applied in order → {"textId": the
+//   edited text's id, "length": its UTF-16 length}. The base text is released,
+//   also when the edits do not fit it (the page then sends the text itself).
 // validate_json_text — body: the text, or args {"id": n} for a stored
 //   document (one parse per text version). → {"ok": true, "markup": bool} or
 //   {"ok": false, "reason": text}; a text above the 50 MB ceiling is not
@@ -28,14 +32,17 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/api/document_store.h"
 #include "core/api/registry.h"
+#include "core/common/text.h"
 #include "core/document/limits.h"
 #include "core/document/markup.h"
 #include "core/document/parse.h"
 #include "core/document/write.h"
 #include "core/edit/text_actions.h"
+#include "core/edit/text_edits.h"
 
 namespace quillon {
 
@@ -108,6 +115,35 @@ CallOutput release_text(const CallInput& in) {
   return CallOutput::result("{\"released\":true}");
 }
 
+CallOutput text_edit(const CallInput& in) {
+  auto base = arg_number(in, "textId");
+  auto list = arg_node(in, "edits");
+  const Document& a = in.args;
+  if (!base || !list || a.kind(*list) != Kind::Array) return CallOutput::failure("text_edit needs a text id and edits");
+  auto base_id = static_cast<DocumentStore::Id>(*base);
+  std::vector<TextEdit> edits;
+  for (std::uint32_t i = 0; i < a.size(*list); ++i) {
+    NodeId item = a.child(*list, i);
+    auto offset = a.kind(item) == Kind::Object ? a.find(item, "offset") : std::nullopt;
+    auto length = a.kind(item) == Kind::Object ? a.find(item, "length") : std::nullopt;
+    auto text = a.kind(item) == Kind::Object ? a.find(item, "text") : std::nullopt;
+    if (!offset || !length || !text || a.kind(*offset) != Kind::Number || a.kind(*length) != Kind::Number ||
+        a.kind(*text) != Kind::String || a.number(*offset) < 0 || a.number(*length) < 0) {
+      in.documents.release_text(base_id);
+      return CallOutput::failure("Each edit needs an offset, a length and a text");
+    }
+    edits.push_back({static_cast<std::uint64_t>(a.number(*offset)), static_cast<std::uint64_t>(a.number(*length)),
+                     std::string(a.string(*text))});
+  }
+  auto applied = apply_text_edits(in.body, edits);
+  in.documents.release_text(base_id);
+  if (!applied.ok()) return CallOutput::failure(applied.error().message);
+  auto edited = std::make_shared<const std::string>(std::move(applied).value());
+  std::uint64_t length = utf16_length(*edited);
+  DocumentStore::Id id = in.documents.add_text(std::move(edited));
+  return CallOutput::result("{\"textId\":" + std::to_string(id) + ",\"length\":" + std::to_string(length) + "}");
+}
+
 std::string validation_failure(std::string_view reason, bool too_large = false) {
   std::string out = "{\"ok\":false,";
   if (too_large) out += "\"tooLarge\":true,";
@@ -171,6 +207,8 @@ void register_document_calls(std::vector<CallEntry>& table) {
                    Lane::Parse, parse_document});
   table.push_back({"release_document", "Releases a parsed document", Lane::Pool, release_document});
   table.push_back({"release_text", "Releases a text the host holds", Lane::Pool, release_text});
+  // Ordered with the parses, so a parse naming the edited text finds it.
+  table.push_back({"text_edit", "Replays the editor's changes on a text the host holds", Lane::Parse, text_edit});
   table.push_back({"validate_json_text", "Applies the document limits and the markup check to the body",
                    Lane::Pool, validate_text_call});
   table.push_back({"beautify_text", "Beautify: indented JSON, strings holding JSON unwrapped", Lane::Pool,

@@ -4,8 +4,9 @@ import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import { test, run } from './lib/harness.mjs';
 import {
-  chooseInDialog, click, dialogGone, dismissToasts, setText, sleep, text, waitFor, windowTitle, workspaceReady,
+  chooseInDialog, click, dialogGone, dismissToasts, focusEditor, setText, sleep, text, waitFor, windowTitle, workspaceReady,
 } from './workspace_support.mjs';
+import { Key } from 'selenium-webdriver';
 
 const CTRL = '\uE009';
 const YAML = 'name: Ada\nlanguages:\n  - en\n  - fr\n';
@@ -82,6 +83,21 @@ test('a big JSON file opened, parsed and saved is written whole, before and afte
   await h.driver.actions().keyDown(CTRL).sendKeys('s').keyUp(CTRL).perform();
   for (let i = 0; i < 100 && !readFileSync(path, 'utf8').includes('row seven'); i++) await sleep(100);
   assert.equal(readFileSync(path, 'utf8'), edited.replace('"row 7"', '"row seven"'));
+  // Typed in the editor after a parse: the host replays the keystrokes on its copy, and
+  // the save that names that copy writes exactly what the editor shows.
+  const typed = edited.replace('"row 7"', '"row seven"');
+  await setText(h, typed + '\n');
+  await click(h, 'tab-tree');
+  await waitFor(h, "return !window.__quillon.workspace.get().parsing && window.__quillon.workspace.get().document !== null", 20000);
+  await click(h, 'tab-text');
+  await focusEditor(h);
+  await h.driver.actions().keyDown(CTRL).sendKeys(Key.HOME).keyUp(CTRL).sendKeys('  ').sendKeys(Key.DELETE).perform();
+  const expected = '  ' + typed.slice(1) + '\n';
+  await waitFor(h, 'return window.__quillon.workspace.get().text === arguments[0]', 10000, expected);
+  await waitFor(h, 'return window.__quillon.core.heldIdFor(window.__quillon.workspace.get().text) !== null', 10000);
+  await h.driver.actions().keyDown(CTRL).sendKeys('s').keyUp(CTRL).perform();
+  for (let i = 0; i < 100 && readFileSync(path, 'utf8') !== expected; i++) await sleep(100);
+  assert.equal(readFileSync(path, 'utf8'), expected);
   await dismissToasts(h);
 });
 

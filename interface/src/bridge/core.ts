@@ -91,10 +91,13 @@ export function createCoreClient(config: CoreClientConfig) {
   // stall the page, so a call whose body is that very text names it instead.
   let held: { id: number; text: string } | null = null;
 
+  const holdListeners = new Set<(id: number, text: string) => void>();
+
   function remember(id: number, text: string): void {
     const previous = held;
     held = { id, text };
     if (previous && previous.id !== id) send('release_text', { textId: previous.id }, undefined, {}).catch(() => {});
+    for (const listener of holdListeners) listener(id, text);
   }
 
   async function request<T>(
@@ -161,6 +164,19 @@ export function createCoreClient(config: CoreClientConfig) {
       options: CallOptions = {},
     ): Promise<CoreReply<T>> {
       return request<T>(name, args, body, options);
+    },
+    /** The id under which the host holds exactly this text, or null. */
+    heldIdFor(text: string): number | null {
+      return held !== null && held.text.length === text.length && held.text === text ? held.id : null;
+    },
+    /** The host holds `text` under `id` (the editor's changes were replayed there). */
+    hold(id: number, text: string): void {
+      remember(id, text);
+    },
+    /** Told whenever the host starts holding a text for the page. */
+    onHold(listener: (id: number, text: string) => void): () => void {
+      holdListeners.add(listener);
+      return () => holdListeners.delete(listener);
     },
     /** The core's own listing of its calls. */
     async listCalls(options: CallOptions = {}): Promise<CoreCallInfo[]> {

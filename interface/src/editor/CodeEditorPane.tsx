@@ -8,6 +8,7 @@ import { DARK_EDITOR_THEME, LIGHT_EDITOR_THEME } from './editorThemes';
 import { DEFAULT_FONT, DEFAULT_FONT_SIZE } from './EditorPreferences';
 import { MIN_STRIP_WIDTH, TICK_COLOURS, TICK_HEIGHT, tickLabel, tickTop, type StripTick } from './errorStrip';
 import { loadEditor, loadedEditor } from './loadEditor';
+import type { HostTextMirror } from '../bridge/hostTextMirror';
 
 export const DEFAULT_PLACEHOLDER = 'Paste or type your JSON here…';
 
@@ -36,6 +37,8 @@ export interface CodeEditorPaneProps {
   readOnly?: boolean;
   /** Names the pane in the page, for tests and focus checks. */
   testId?: string;
+  /** Keeps the host's copy of the text in step with the edits (the workspace editor). */
+  mirror?: HostTextMirror;
 }
 
 type Editor = Monaco.editor.IStandaloneCodeEditor;
@@ -55,6 +58,7 @@ export function CodeEditorPane({
   language = 'json',
   readOnly = false,
   testId = 'code-editor',
+  mirror,
 }: CodeEditorPaneProps) {
   const theme = useTheme();
   const [ready, setReady] = useState(() => loadedEditor() !== null);
@@ -64,8 +68,8 @@ export function CodeEditorPane({
   const editorRef = useRef<Editor | null>(null);
   const shown = useRef(value);
   const applying = useRef(false);
-  const latest = useRef({ onChange, readOnly });
-  latest.current = { onChange, readOnly };
+  const latest = useRef({ onChange, readOnly, mirror });
+  latest.current = { onChange, readOnly, mirror };
   const [ticks, setTicks] = useState<StripTick[]>([]);
   const [strip, setStrip] = useState({ top: 0, right: 0, width: MIN_STRIP_WIDTH, height: 0 });
 
@@ -110,6 +114,7 @@ export function CodeEditorPane({
     });
     editorRef.current = editor;
     if (language === 'json') module.setJsonValidation(!large);
+    latest.current.mirror?.replaced(shown.current);
 
     let sendTimer: ReturnType<typeof setTimeout> | null = null;
     const send = () => {
@@ -118,6 +123,7 @@ export function CodeEditorPane({
       if (!model || latest.current.readOnly) return;
       const text = model.getValue();
       shown.current = text;
+      latest.current.mirror?.settled(text);
       latest.current.onChange?.(text);
     };
 
@@ -153,9 +159,13 @@ export function CodeEditorPane({
     };
 
     const subscriptions = [
-      editor.onDidChangeModelContent(() => {
+      editor.onDidChangeModelContent((event) => {
         rebuildStrip();
         if (applying.current) return;
+        if (!latest.current.readOnly)
+          latest.current.mirror?.edited(
+            event.changes.map((c) => ({ offset: c.rangeOffset, length: c.rangeLength, text: c.text })),
+          );
         const model = editor.getModel();
         // A huge text is not copied out on every keystroke.
         if (model && model.getValueLength() > LARGE_TEXT_CHARS) {
@@ -219,6 +229,7 @@ export function CodeEditorPane({
           const next = module.monaco.editor.createModel(value, language);
           editor.setModel(next);
           model.dispose();
+          latest.current.mirror?.replaced(value);
           return;
         }
       }
@@ -229,6 +240,7 @@ export function CodeEditorPane({
         editor.executeEdits('quillon', [{ range: model.getFullModelRange(), text: value, forceMoveMarkers: true }]);
         editor.pushUndoStop();
       }
+      latest.current.mirror?.replaced(value);
     } finally {
       applying.current = false;
     }

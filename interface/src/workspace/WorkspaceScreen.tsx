@@ -1,6 +1,7 @@
 // The workspace: the navigation bar's tab row, the action toolbar, the editor and the
 // view (side by side in dual mode), the parse status line and the two dialogs. The
 // state lives in the workspace store, so it survives visits to the tool screens.
+import { workspaceTextMirror } from '../bridge/hostTextMirror';
 import { useCallback, useEffect, useRef, useState, type CSSProperties } from 'react';
 import { appVersion, isDesktopHost } from '../bridge/DesktopBridge';
 import { core, type CoreCallInfo } from '../bridge/core';
@@ -376,6 +377,7 @@ export function WorkspaceScreen({ ctx = defaultContext }: { ctx?: WorkspaceConte
             <CodeEditorPane
               value={state.text}
               onChange={(text) => ctx.store.setText(text)}
+              mirror={workspaceTextMirror}
               fontFamily={prefs.fontFamily}
               fontSize={prefs.fontSize}
             />

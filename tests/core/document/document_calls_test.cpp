@@ -56,6 +56,26 @@ TEST(DocumentCalls, BigParsedTextIsHeldForLaterCallsUntilReleased) {
   ASSERT_TRUE(minified.ok) << minified.error;
   EXPECT_EQ(minified.body, R"(["x"])");
 
+  // The editor's changes replayed on the held text give a new text in its place.
+  CallOutput edited = call("text_edit", R"({"textId":)" + std::to_string(static_cast<long long>(answer.value().number(*text_id))) +
+                                            R"(,"edits":[{"offset":1,"length":0,"text":"1,"}]})", "", store);
+  ASSERT_TRUE(edited.ok) << edited.error;
+  auto edit_answer = parse_json(edited.json);
+  auto edited_id = edit_answer.value().find(0, "textId");
+  ASSERT_TRUE(edited_id);
+  EXPECT_EQ(edit_answer.value().number(*edit_answer.value().find(0, "length")), static_cast<double>(big.size() + 2));
+  std::string edited_named = R"({"textId":)" + std::to_string(static_cast<long long>(edit_answer.value().number(*edited_id))) + "}";
+  EXPECT_EQ(call("minify_text", edited_named, "", store).body, R"([1,"x"])");
+  EXPECT_EQ(call("minify_text", named, "", store).error, kUnknownText);  // the base is released
+  // Edits that do not fit are refused and the text is dropped: the page sends it again.
+  CallOutput misfit = call("text_edit", R"({"textId":)" + std::to_string(static_cast<long long>(edit_answer.value().number(*edited_id))) +
+                                            R"(,"edits":[{"offset":99999999,"length":0,"text":""}]})", "", store);
+  EXPECT_FALSE(misfit.ok);
+  EXPECT_EQ(call("minify_text", edited_named, "", store).error, kUnknownText);
+
+  CallOutput again = call("parse_document", "", big, store);
+  named = R"({"textId":)" + std::to_string(static_cast<long long>(parse_json(again.json).value().number(
+                                *parse_json(again.json).value().find(0, "textId")))) + "}";
   ASSERT_TRUE(call("release_text", named, "", store).ok);
   CallOutput gone = call("minify_text", named, "", store);
   EXPECT_FALSE(gone.ok);
