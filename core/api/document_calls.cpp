@@ -27,7 +27,8 @@
 // beautify_text, minify_text, stringify_text, unstringify_text — body: the text.
 //   → {"changed": bool, "notice": "none"|"success"|"info"|"warning"|"error",
 //   "message": text, "offerFix": bool}; when changed, the new text is the bulk
-//   body of the answer (no body means the new text is empty).
+//   body of the answer (no body means the new text is empty); a new text of
+//   256 KiB or more is also held under "textId".
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -193,6 +194,10 @@ CallHandler text_action(TextActionResult (*action)(std::string_view)) {
     append_json_string(out, r.message);
     out += ",\"offerFix\":";
     out += r.offer_fix ? "true" : "false";
+    // A big new text stays held too: the editor is about to show it, and the next
+    // parse or check of it need not send it back.
+    if (r.text && r.text->size() >= DocumentStore::kHeldTextMinBytes)
+      out += ",\"textId\":" + std::to_string(in.documents.add_text(std::make_shared<const std::string>(*r.text)));
     out += '}';
     CallOutput output = CallOutput::result(std::move(out));
     if (r.text) output.body = std::move(*r.text);

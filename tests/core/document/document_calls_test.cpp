@@ -73,6 +73,13 @@ TEST(DocumentCalls, BigParsedTextIsHeldForLaterCallsUntilReleased) {
   EXPECT_FALSE(misfit.ok);
   EXPECT_EQ(call("minify_text", edited_named, "", store).error, kUnknownText);
 
+  // A big text made by an action is held as well: the editor is about to show it.
+  CallOutput beautified = call("beautify_text", "", "[\"" + std::string(DocumentStore::kHeldTextMinBytes, 'y') + "\"]", store);
+  auto action_id = parse_json(beautified.json).value().find(0, "textId");
+  ASSERT_TRUE(action_id);
+  EXPECT_EQ(*store.text(static_cast<DocumentStore::Id>(parse_json(beautified.json).value().number(*action_id))),
+            beautified.body);
+
   CallOutput again = call("parse_document", "", big, store);
   named = R"({"textId":)" + std::to_string(static_cast<long long>(parse_json(again.json).value().number(
                                 *parse_json(again.json).value().find(0, "textId")))) + "}";
