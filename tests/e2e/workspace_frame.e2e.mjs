@@ -79,6 +79,17 @@ test('the font size follows the stepper and Ctrl+Shift+=, within 10 to 24', asyn
   assert.equal(await h.driver.executeScript("return localStorage.getItem('json-viewer-font-size')"), '14');
 });
 
+test('the seven editor fonts come with the program', async (h) => {
+  const families = ['Fira Code', 'Martian Mono', 'Geist Mono', 'JetBrains Mono', 'Source Code Pro', 'Roboto Mono', 'Geist Sans'];
+  const loaded = await h.driver.executeAsyncScript(
+    `const done = arguments[arguments.length - 1];
+     Promise.all(arguments[0].map((f) => document.fonts.load('14px "' + f + '"', 'a{}').then((faces) => faces.length > 0)))
+       .then(done, (e) => done(String(e)));`,
+    families,
+  );
+  assert.deepEqual(loaded, families.map(() => true));
+});
+
 test('the shortcuts dialog lists the table and closes with Escape', async (h) => {
   await click(h, 'action-shortcuts');
   const dialog = await byTestId(h, 'shortcuts-dialog');
