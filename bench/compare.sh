@@ -26,13 +26,12 @@ while [ "$(stat -c %s "$big")" -lt "$target" ]; do
 done
 printf ']' >> "$big"
 
-best() {  # best of three wall times in seconds of "$@", output discarded
+# Times are CPU seconds (user + system) rather than wall time: the development
+# machine is shared, and CPU time is what a busy machine leaves comparable.
+best() {  # best of three CPU times in seconds of "$@", output discarded
   b=""
   for i in 1 2 3; do
-    s=$(date +%s.%N)
-    "$@" > /dev/null
-    e=$(date +%s.%N)
-    t=$(echo "$e - $s" | bc)
+    t=$(/usr/bin/time -f "%U %S" "$@" 2>&1 >/dev/null | tail -1 | awk '{print $1 + $2}')
     if [ -z "$b" ] || [ "$(echo "$t < $b" | bc)" -eq 1 ]; then b=$t; fi
   done
   echo "$b"
@@ -44,6 +43,7 @@ mb() { echo "scale=1; $(stat -c %s "$1") / 1000000" | bc; }
 cat > "$tmp/parse_compare.cpp" <<'CPP'
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -54,9 +54,11 @@ cat > "$tmp/parse_compare.cpp" <<'CPP'
 template <class F> double best_of(F f) {
   double best = 1e9;
   for (int i = 0; i < 5; ++i) {
-    auto s = std::chrono::steady_clock::now();
+    timespec a, b;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &a);
     f();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - s).count());
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &b);
+    best = std::min(best, static_cast<double>(b.tv_sec - a.tv_sec) + static_cast<double>(b.tv_nsec - a.tv_nsec) * 1e-9);
   }
   return best;
 }
@@ -86,14 +88,15 @@ const fs = require('fs');
 const text = fs.readFileSync(process.argv[2], 'utf8');
 let best = Infinity;
 for (let i = 0; i < 3; i++) {
-  const s = process.hrtime.bigint();
+  const s = process.cpuUsage();
   JSON.stringify(JSON.parse(text), null, 2);
-  best = Math.min(best, Number(process.hrtime.bigint() - s) / 1e9);
+  const d = process.cpuUsage(s);
+  best = Math.min(best, (d.user + d.system) / 1e6);
 }
 console.log(best.toFixed(4));
 JS
 
-echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), load $(cut -d' ' -f1-3 /proc/loadavg); times in CPU seconds"
 for f in "$corpus/twitter.json" "$corpus/citm_catalog.json" "$corpus/canada.json" "$big"; do
   name=$(basename "$f")
   set -- $("$tmp/parse_compare" "$f")
