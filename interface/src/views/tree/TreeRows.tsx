@@ -1,8 +1,8 @@
 // The virtual list of rows: only the rows in view and 16 on either side are drawn, and
 // only their window is asked of the core. Pointer and keyboard work on the row under
 // them through one handler on the list.
-import { useVirtualizer } from '@tanstack/react-virtual';
 import { useEffect, useImperativeHandle, useRef, useState, type FocusEvent, type KeyboardEvent, type MouseEvent, type Ref } from 'react';
+import { useFixedRows } from './useFixedRows';
 import { t } from '../../shell/LocaleService';
 import type { TreeRowData } from './treeCalls';
 import { PendingRow, ROW_HEIGHT, TreeRow } from './TreeRow';
@@ -49,14 +49,8 @@ export function TreeRows(props: TreeRowsProps) {
   const keyQueue = useRef<Promise<unknown>>(Promise.resolve());
   const active = useRef<number | null>(null);
 
-  const virtualizer = useVirtualizer({
-    count: rowCount,
-    getScrollElement: () => scroller.current,
-    estimateSize: () => ROW_HEIGHT,
-    overscan: OVERSCAN_ROWS,
-    useFlushSync: false,
-  });
-  const items = virtualizer.getVirtualItems();
+  const virtualizer = useFixedRows(scroller, rowCount, ROW_HEIGHT, OVERSCAN_ROWS);
+  const items = virtualizer.items;
   const first = items.length > 0 ? items[0].index : 0;
   const last = items.length > 0 ? items[items.length - 1].index : -1;
 
@@ -67,7 +61,7 @@ export function TreeRows(props: TreeRowsProps) {
   // Bounds from the session, not from this render: keys may run before the next one.
   const reveal = (index: number, focus: boolean) => {
     if (index < 0 || index >= session.cache.rowCount) return;
-    virtualizer.scrollToIndex(index, { align: 'auto' });
+    virtualizer.scrollToIndex(index);
     if (focus) setPendingFocus(index);
   };
   useImperativeHandle(props.ref, () => ({ reveal }));
@@ -79,7 +73,7 @@ export function TreeRows(props: TreeRowsProps) {
     if (!element) {
       // Asked for before this render knew the row: scroll again now that it does.
       if (pendingFocus < rowCount && (pendingFocus < first || pendingFocus > last)) {
-        virtualizer.scrollToIndex(pendingFocus, { align: 'auto' });
+        virtualizer.scrollToIndex(pendingFocus);
       }
       return;
     }
@@ -176,7 +170,7 @@ export function TreeRows(props: TreeRowsProps) {
       onContextMenu={onRightClick}
       onFocus={onFocus}
     >
-      <div className="qn-tree-extent" role="none" style={{ height: virtualizer.getTotalSize() }}>
+      <div className="qn-tree-extent" role="none" style={{ height: virtualizer.totalSize }}>
         {items.map((item) => {
           const fresh = session.cache.freshRow(item.index);
           const row = fresh ?? session.cache.shownRow(item.index);
