@@ -27,6 +27,11 @@ if command -v node >/dev/null && command -v npm >/dev/null; then
   missing=("${filtered[@]+"${filtered[@]}"}")
 fi
 
+# The generated-types compile check also runs javac and rustc; toolchains a developer
+# already has (a JDK, rustup) do as well as Debian's.
+command -v javac >/dev/null || missing+=(default-jdk-headless)
+command -v rustc >/dev/null || missing+=(rustc)
+
 if ((${#missing[@]})); then
   echo "setup: installing ${missing[*]}"
   SUDO=""
