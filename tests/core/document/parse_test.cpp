@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -147,6 +148,41 @@ TEST(ParseJson, NumbersKeepSourceOnlyWhenTheDoubleWouldChangeThem) {
     EXPECT_EQ(doc.value().number(0), c.value) << c.text;
     EXPECT_EQ(doc.value().number_source(0), c.source) << c.text;
     EXPECT_EQ(write_json(doc.value(), 0, Layout::Compact), c.written) << c.text;
+  }
+}
+
+// Texts with more digits than fit the fast ways: 16–19 significant digits,
+// halfway cases, exponents beyond 10^22, subnormals. The double must be the
+// correctly rounded one (strtod) and the source kept exactly when the shortest
+// text of that double has another decimal value.
+TEST(ParseJson, LongNumbersReadExactlyAndKeepSourceOnlyWhenNeeded) {
+  struct Case {
+    const char* text;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"43.418052999999986", false},    // 17 digits, already the shortest text
+      {"43.42027300000001", false},     // 16 digits, the shortest text
+      {"43.420273000000009", true},     // a 16-digit text reads back the same
+      {"18014398509481986", true},      // halfway between doubles: ties to even
+      {"123456789012345678e5", true},   // 18 digits
+      {"1.2345678901234567e30", false}, // 17 digits, exponent beyond 10^22
+      {"12e30", false},
+      {"1e23", false},
+      {"0.1000000000000000055511151231257827", true},
+      {"4.9e-324", true},
+      {"-2.2250738585072011e-308", true},
+      {"1.7976931348623158e308", true},
+      {"99999999999999999999", true},
+  };
+  for (const auto& c : cases) {
+    auto doc = parse_json(c.text);
+    ASSERT_TRUE(doc.ok()) << c.text;
+    const double expected = std::strtod(c.text, nullptr);
+    EXPECT_EQ(doc.value().number(0), expected) << c.text;
+    EXPECT_EQ(doc.value().number_source(0), c.kept ? c.text : "") << c.text;
+    EXPECT_EQ(write_json(doc.value(), 0, Layout::Compact), c.kept ? std::string(c.text) : number_text(expected))
+        << c.text;
   }
 }
 
