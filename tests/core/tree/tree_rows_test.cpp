@@ -1,5 +1,7 @@
 // Opening a tree, reading windows of rows and opening/closing containers.
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "tests/core/tree/tree_test_util.h"
 
@@ -161,6 +163,45 @@ TEST_F(TreeFixture, AMillionLevelsOpenAndShowDownToTheCap) {
   Answer deepest = rows(40, 1).item("rows", 0);
   EXPECT_TRUE(deepest.flag("truncated"));
   EXPECT_EQ(deepest.str("path").size(), 1 + 40 * 3u);
+}
+
+}  // namespace
+}  // namespace quillon::tree_test
+
+namespace quillon::tree_test {
+namespace {
+
+TEST_F(TreeFixture, CallsFromSeveralThreadsOnSharedAndOwnTrees) {
+  std::string json = "{\"list\":[";
+  for (int i = 0; i < 300; ++i) json += (i ? "," : "") + std::string("{\"k\":") + std::to_string(i) + ",\"v\":[1,2]}";
+  json += "]}";
+  open(json);
+  const long long shared = tree;
+  const std::string document = "1";
+  std::vector<std::thread> threads;
+  std::atomic<int> failures{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      CallOutput mine = call("tree_open", "{\"documentId\":" + document + "}", "", store);
+      if (!mine.ok) ++failures;
+      auto own = parse_json(mine.json);
+      std::string own_id = std::to_string(static_cast<long long>(own.value().number(*own.value().find(0, "treeId"))));
+      for (int i = 0; i < 200; ++i) {
+        for (const std::string& id : {own_id, std::to_string(shared)}) {
+          std::string node = std::to_string(1 + (i * 7 + t) % 40);
+          if (!call("tree_toggle", "{\"treeId\":" + id + ",\"node\":" + node + "}", "", store).ok) ++failures;
+          if (!call("tree_rows", "{\"treeId\":" + id + ",\"from\":" + std::to_string(i) + ",\"count\":30}", "", store).ok)
+            ++failures;
+          if (i % 50 == 0)
+            call("tree_set_query", "{\"treeId\":" + id + ",\"query\":\"" + std::to_string(i) + "\"}", "", store);
+        }
+      }
+      if (!call("tree_close", "{\"treeId\":" + own_id + "}", "", store).ok) ++failures;
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_TRUE(rows().num("rowCount") > 0);
 }
 
 }  // namespace
