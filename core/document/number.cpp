@@ -344,10 +344,13 @@ double scanned_number_value(const ScannedNumber& n, std::string_view text, bool&
   } else {
     // 16 or 17 digits. When a decimal one digit shorter, next to this one,
     // reads as the same double, the shortest text is shorter than the source.
-    const std::uint64_t shorter = d / 10;
+    // The nearer of the two first.
+    const std::uint64_t below = d / 10;
+    const std::uint64_t nearer = d % 10 >= 5 ? below + 1 : below;
+    const std::uint64_t farther = d % 10 >= 5 ? below : below + 1;
     const double magnitude_value = std::fabs(value);
-    if (e + 1 >= -22 && e + 1 <= 22 && shorter > 0 &&
-        (exact_decimal(shorter, e + 1) == magnitude_value || exact_decimal(shorter + 1, e + 1) == magnitude_value)) {
+    if (e + 1 >= -22 && e + 1 <= 22 && below > 0 &&
+        (exact_decimal(nearer, e + 1) == magnitude_value || exact_decimal(farther, e + 1) == magnitude_value)) {
       keep_source = true;
     } else {
       ShortestDecimal back = shortest_decimal(magnitude_value);

@@ -482,12 +482,21 @@ class Parser {
       if (negative) ++q;
       const char* int_start = q;
       std::uint64_t m = 0;
+      // (Past 19 digits m wraps; such texts go the careful way below.)
+      while (end_ - q >= 8 && eight_digits_at(q)) {
+        m = m * 100000000 + eight_digits_value(q);
+        q += 8;
+      }
       while (q < end_ && is_digit(*q)) m = m * 10 + static_cast<unsigned>(*q++ - '0');
       const auto int_digits = q - int_start;
       long long fraction = 0;
       bool ok = int_digits > 0 && (int_digits == 1 || *int_start != '0');
       if (ok && q < end_ && *q == '.') {
         const char* frac_start = ++q;
+        while (end_ - q >= 8 && eight_digits_at(q)) {
+          m = m * 100000000 + eight_digits_value(q);
+          q += 8;
+        }
         while (q < end_ && is_digit(*q)) m = m * 10 + static_cast<unsigned>(*q++ - '0');
         fraction = q - frac_start;
         ok = fraction > 0;
