@@ -65,6 +65,18 @@ std::optional<std::string> run_save_dialog(const std::string& suggested_name, co
   return run_chooser(dialog);
 }
 
+std::optional<std::string> run_export_save_dialog(const std::string& suggested_name) {
+  std::vector<FileFilter> filters;
+  auto dot = suggested_name.rfind('.');
+  if (dot != std::string::npos && dot + 1 < suggested_name.size()) {
+    std::string ext = suggested_name.substr(dot + 1);
+    std::string upper = ext;
+    for (auto& c : upper) c = static_cast<char>(g_ascii_toupper(c));
+    filters.push_back({upper, {ext}});
+  }
+  return run_save_dialog(suggested_name, filters);
+}
+
 void run_message_dialog(const std::string& title, const std::string& message) {
   GtkWidget* dialog = gtk_message_dialog_new(GTK_WINDOW(host_context().window), GTK_DIALOG_MODAL, GTK_MESSAGE_INFO,
                                              GTK_BUTTONS_OK, "%s", message.c_str());

@@ -15,6 +15,8 @@ struct FileFilter {
 
 std::optional<std::string> run_open_dialog(const std::vector<FileFilter>& filters);
 std::optional<std::string> run_save_dialog(const std::string& suggested_name, const std::vector<FileFilter>& filters);
+// The save dialog of an export: the suggested name, filtered by its extension.
+std::optional<std::string> run_export_save_dialog(const std::string& suggested_name);
 void run_message_dialog(const std::string& title, const std::string& message);
 
 enum class UnsavedChoice { Save, Discard, Cancel };

@@ -121,15 +121,7 @@ void save_file_dialog(const CommandArgs& args, Respond respond) {
 void save_export_file(const CommandArgs& args, Respond respond) {
   std::string suggested = args.string("suggestedName");
   if (suggested.empty()) suggested = "export.txt";
-  std::vector<FileFilter> filters;
-  auto dot = suggested.rfind('.');
-  if (dot != std::string::npos && dot + 1 < suggested.size()) {
-    std::string ext = suggested.substr(dot + 1);
-    std::string upper = ext;
-    for (auto& c : upper) c = static_cast<char>(g_ascii_toupper(c));
-    filters.push_back({upper, {ext}});
-  }
-  auto path = run_save_dialog(suggested, filters);
+  auto path = run_export_save_dialog(suggested);
   if (!path) return respond(CommandReply::value("null"));
   auto written = write_text_file(*path, args.string("contents"));
   if (!written.ok()) return respond(CommandReply::failure(written.error().message));

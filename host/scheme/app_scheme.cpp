@@ -79,6 +79,7 @@ std::string read_all(GInputStream* stream) {
 
 gboolean finish_core_job(gpointer data) {
   auto* job = static_cast<CoreJob*>(data);
+  if (is_host_call(job->name)) job->out = finish_host_call(job->name, std::move(job->out));
   finish_core(job->request, job->out);
   g_object_unref(job->request);
   if (job->body) g_object_unref(job->body);

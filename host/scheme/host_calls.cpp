@@ -9,6 +9,7 @@
 #include "core/document/write.h"
 #include "core/query/jq_worker_client.h"
 #include "host/app/host_context.h"
+#include "host/bridge/dialogs.h"
 #include "host/files/file_access.h"
 
 namespace quillon::host {
@@ -54,7 +55,24 @@ CallOutput file_call(std::string_view name, const Document& args, std::string_vi
 }  // namespace
 
 bool is_host_call(std::string_view name) {
-  return name == "jq_run" || name == "jq_close" || name == "file_read" || name == "file_write";
+  return name == "jq_run" || name == "jq_close" || name == "file_read" || name == "file_write" ||
+         name == "export_save";
+}
+
+CallOutput finish_host_call(std::string_view name, CallOutput out) {
+  if (name != "export_save" || !out.ok) return out;
+  auto answer = parse_json(out.json);
+  std::string suggested = "export.txt";
+  if (answer.ok()) {
+    const Document& d = answer.value();
+    if (auto file = d.find(0, "fileName"); file && d.kind(*file) == Kind::String && !d.string(*file).empty())
+      suggested = std::string(d.string(*file));
+  }
+  auto path = run_export_save_dialog(suggested);
+  if (!path) return CallOutput::result("{\"path\":null}");
+  auto written = write_text_file(*path, out.body);
+  if (!written.ok()) return CallOutput::failure(written.error().message);
+  return CallOutput::result("{\"path\":" + json_string(*path) + "}");
 }
 
 CallOutput run_host_call(std::string_view name, std::string_view args_json, std::string_view body) {
@@ -73,6 +91,7 @@ CallOutput run_host_call(std::string_view name, std::string_view args_json, std:
     body = *held;
   }
   if (name == "file_read" || name == "file_write") return file_call(name, d, body);
+  if (name == "export_save") return call("export_document", args_json, body, host_context().documents);
   auto id = d.find(0, "id");
   auto filter = d.find(0, "filter");
   if (!id || d.kind(*id) != Kind::Number || !filter || d.kind(*filter) != Kind::String)

@@ -27,7 +27,7 @@ export function fakeCalls(overrides: Partial<DocumentCalls> = {}): DocumentCalls
     })),
     repair: vi.fn(async (text: string) => ({ fixed: text, success: false, changes: ['Could not fix automatically'] })),
     importText: vi.fn(async (text: string) => ({ json: text, convertedFrom: null, successMessage: 'JSON file loaded' })),
-    exportDocument: vi.fn(async (_format, _name, text: string) => `exported:${text}`),
+    saveExport: vi.fn(async (_format, name: string) => `/home/ada/${name}`),
     ...overrides,
   };
 }

@@ -146,13 +146,13 @@ export function createDocumentCalls(client: CoreClient = core) {
         successMessage: stringOr(result?.message, ''),
       };
     },
-    async exportDocument(format: ExportFormat, fileName: string, text: string): Promise<string> {
-      const { result, body } = await client.callBulk<Record<string, unknown> | null>(
-        'export_document',
-        { format, fileName },
-        text,
-      );
-      return body ?? stringOr(result?.text, '');
+    /**
+     * Writes the export in the host, which asks where with its save dialog and writes the
+     * file itself: the chosen path, or null when the dialog was cancelled.
+     */
+    async saveExport(format: ExportFormat, fileName: string, text: string): Promise<string | null> {
+      const result = await client.call<{ path?: unknown } | null>('export_save', { format, fileName }, text);
+      return typeof result?.path === 'string' && result.path !== '' ? result.path : null;
     },
   };
 }

@@ -148,20 +148,17 @@ describe('import', () => {
 });
 
 describe('export', () => {
-  function exportContext(answer: () => Promise<unknown>) {
-    const callCommand = vi.fn(answer);
-    const env = fakeContext(fakeCalls(), { callCommand: callCommand as never });
+  function exportContext(answer: () => Promise<string | null>) {
+    const saveExport = vi.fn(answer);
+    const env = fakeContext(fakeCalls({ saveExport }));
     env.ctx.store.setText('[1]');
-    return { ...env, callCommand };
+    return { ...env, saveExport };
   }
 
-  it('hands the core writer output to the host and tells success only once written', async () => {
+  it('hands the text to the host to write and tells success only once written', async () => {
     const env = exportContext(async () => '/home/ada/export.yaml');
     expect(await runExport(env.ctx, 'yaml')).toBe('saved');
-    expect(env.callCommand).toHaveBeenCalledWith('save_export_file', {
-      suggestedName: exportFileName('yaml'),
-      contents: 'exported:[1]',
-    });
+    expect(env.saveExport).toHaveBeenCalledWith('yaml', exportFileName('yaml'), '[1]');
     expect(env.messages()).toEqual(['success: Exported as YAML successfully!']);
   });
 
@@ -178,7 +175,7 @@ describe('export', () => {
     const blank = exportContext(async () => '/x');
     blank.ctx.store.setText(' ');
     expect(await runExport(blank.ctx, 'json')).toBe('empty');
-    const calls = fakeCalls({ exportDocument: vi.fn(async () => Promise.reject(new Error('Unable to convert JSON to CSV'))) });
+    const calls = fakeCalls({ saveExport: vi.fn(async () => Promise.reject(new Error('Unable to convert JSON to CSV'))) });
     const env = fakeContext(calls);
     env.ctx.store.setText('{');
     await runExport(env.ctx, 'csv');

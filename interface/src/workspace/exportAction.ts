@@ -20,21 +20,14 @@ export async function runExport(ctx: WorkspaceContext, format: ExportFormat): Pr
     return 'empty';
   }
   const name = exportFileName(format);
-  let contents: string;
+  let path: string | null;
   try {
-    contents = await ctx.calls.exportDocument(format, name, text);
+    path = await ctx.calls.saveExport(format, name, text);
   } catch (error) {
     ctx.notify.error(failureMessage(error) || t('workspace.exportFailed'));
     return 'failed';
   }
-  let path: unknown;
-  try {
-    path = await ctx.bridge.callCommand('save_export_file', { suggestedName: name, contents });
-  } catch (error) {
-    ctx.notify.error(failureMessage(error) || t('workspace.exportFailed'));
-    return 'failed';
-  }
-  if (typeof path !== 'string' || path === '') return 'cancelled';
+  if (path === null) return 'cancelled';
   ctx.notify.success(t('workspace.exported').replace('{format}', format.toUpperCase()));
   return 'saved';
 }
