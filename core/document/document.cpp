@@ -115,6 +115,16 @@ struct DocumentBuilder::State {
   static constexpr std::size_t kMaxInterned = 1u << 20;
   std::vector<std::uint32_t> slots = std::vector<std::uint32_t>(1024, 0);
   std::size_t interned = 0;
+  // While every name is interned, equal names have equal key ids.
+  bool names_unique = true;
+  // Per key id: its array index value, or kNotIndex.
+  static constexpr std::uint32_t kNotIndex = 0xFFFFFFFFu;  // above the largest index, 4294967294
+  std::vector<std::uint32_t> key_index;
+  // Per key id: the object (by closing serial) it was last seen in, and where.
+  std::vector<std::uint32_t> seen_in;
+  std::vector<std::uint32_t> seen_at;
+  std::uint32_t serial = 0;
+  std::vector<std::uint8_t> dropped_scratch;
 
   static std::uint64_t hash(std::string_view s) {
     std::uint64_t h = 1469598103934665603ull;
@@ -129,6 +139,9 @@ struct DocumentBuilder::State {
 
   std::uint32_t new_key(std::string_view name) {
     auto offset = append_arena(name);
+    std::uint32_t index = kNotIndex;
+    if (!array_index(name, index)) index = kNotIndex;
+    key_index.push_back(index);
     doc.keys_.push_back({offset, static_cast<std::uint32_t>(name.size())});
     return static_cast<std::uint32_t>(doc.keys_.size() - 1);
   }
@@ -140,7 +153,10 @@ struct DocumentBuilder::State {
       if (key_text(slots[i] - 1) == name) return slots[i] - 1;
       i = (i + 1) & mask;
     }
-    if (interned >= kMaxInterned) return new_key(name);
+    if (interned >= kMaxInterned) {
+      names_unique = false;
+      return new_key(name);
+    }
     std::uint32_t id = new_key(name);
     slots[i] = id + 1;
     if (++interned * 2 > slots.size()) grow();
@@ -218,6 +234,71 @@ struct DocumentBuilder::State {
   }
 
   void close_object() {
+    if (!names_unique) return close_object_by_names();
+    Frame frame = stack.back();
+    stack.pop_back();
+    const std::size_t first = frame.first_pending;
+    const std::size_t count = pending.size() - first;
+    auto* members = pending.data() + first;
+
+    // Duplicates: a later occurrence moves its value into the first one and is
+    // dropped. Key ids identify names, so one pass with a per-key stamp finds
+    // them.
+    if (seen_in.size() < doc.keys_.size()) {
+      seen_in.resize(doc.keys_.size() * 2, 0);
+      seen_at.resize(doc.keys_.size() * 2, 0);
+    }
+    if (++serial == 0) {
+      std::fill(seen_in.begin(), seen_in.end(), 0);
+      serial = 1;
+    }
+    std::uint8_t* dropped = nullptr;
+    bool any_index = false;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const std::uint32_t k = members[i].key;
+      if (seen_in[k] == serial) {
+        if (!dropped) {
+          dropped_scratch.assign(count, 0);
+          dropped = dropped_scratch.data();
+        }
+        members[seen_at[k]].value = members[i].value;
+        dropped[i] = 1;
+      } else {
+        seen_in[k] = serial;
+        seen_at[k] = i;
+        any_index |= key_index[k] != kNotIndex;
+      }
+    }
+
+    auto& members_out = doc.members_;
+    room_for(members_out, count);
+    const auto offset = static_cast<std::uint32_t>(members_out.size());
+    if (!any_index) {
+      for (std::size_t i = 0; i < count; ++i)
+        if (!dropped || !dropped[i]) members_out.push_back(members[i]);
+    } else {
+      // Array-index names go first, by numeric value.
+      std::vector<std::pair<std::uint32_t, std::uint32_t>> keyed;
+      for (std::uint32_t i = 0; i < count; ++i)
+        if ((!dropped || !dropped[i]) && key_index[members[i].key] != kNotIndex)
+          keyed.emplace_back(key_index[members[i].key], i);
+      std::sort(keyed.begin(), keyed.end());
+      for (auto& [value, i] : keyed) members_out.push_back(members[i]);
+      for (std::size_t i = 0; i < count; ++i)
+        if ((!dropped || !dropped[i]) && key_index[members[i].key] == kNotIndex) members_out.push_back(members[i]);
+    }
+
+    auto& node = doc.nodes_[frame.node];
+    node.a = offset;
+    node.b = static_cast<std::uint32_t>(members_out.size() - offset);
+    pending.resize(first);
+    key = frame.key;
+    attach(frame.node);
+  }
+
+  // After more distinct names than the table holds, one name can have several
+  // key ids: compare the names themselves.
+  void close_object_by_names() {
     Frame frame = stack.back();
     stack.pop_back();
     const std::size_t first = frame.first_pending;
