@@ -267,9 +267,17 @@ double exact_decimal(std::uint64_t w, int q) {
   int sh = 56 + (64 - __builtin_clzll(d)) - (64 - __builtin_clzll(w));
   if (sh < 0) sh = 0;
   u128 n = static_cast<u128>(w) << sh;
-  u128 quotient = n / d;
-  bool sticky = n - quotient * d != 0;
-  return round_to_double(quotient, -sh - k, sticky);
+  // The quotient has at most 57 bits, so a 128-by-64-bit division does.
+  std::uint64_t quotient, remainder;
+#if defined(__x86_64__)
+  __asm__("divq %4"
+          : "=a"(quotient), "=d"(remainder)
+          : "a"(static_cast<std::uint64_t>(n)), "d"(static_cast<std::uint64_t>(n >> 64)), "rm"(d));
+#else
+  quotient = static_cast<std::uint64_t>(n / d);
+  remainder = static_cast<std::uint64_t>(n - static_cast<u128>(quotient) * d);
+#endif
+  return round_to_double(quotient, -sh - k, remainder != 0);
 }
 
 }  // namespace
