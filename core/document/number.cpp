@@ -357,9 +357,15 @@ double scanned_number_value(const ScannedNumber& n, std::string_view text, bool&
     const std::uint64_t nearer = d % 10 >= 5 ? below + 1 : below;
     const std::uint64_t farther = d % 10 >= 5 ? below : below + 1;
     const double magnitude_value = std::fabs(value);
-    if (e + 1 >= -22 && e + 1 <= 22 && below > 0 &&
+    const bool in_range = e >= -22 && e + 1 <= 22;
+    if (in_range &&
         (exact_decimal(nearer, e + 1) == magnitude_value || exact_decimal(farther, e + 1) == magnitude_value)) {
       keep_source = true;
+    } else if (in_range && n.count == 16 && exact_decimal(d - 1, e) != magnitude_value &&
+               exact_decimal(d + 1, e) != magnitude_value) {
+      // Nothing shorter, and no other 16-digit decimal reads as this double
+      // (those that do lie next to each other): the source is its shortest text.
+      keep_source = false;
     } else {
       ShortestDecimal back = shortest_decimal(magnitude_value);
       keep_source = back.digits != d || back.exponent != e;
