@@ -14,12 +14,25 @@ namespace quillon {
 
 namespace {
 
-// Writes v's decimal digits ending just before `end`; answers their start.
+constexpr char kTwoDigits[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes v's decimal digits ending just before `end`, two at a time; answers
+// their start.
 char* digits_backwards(char* end, std::uint64_t v) {
-  do {
-    *--end = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v);
+  while (v >= 100) {
+    end -= 2;
+    std::memcpy(end, kTwoDigits + (v % 100) * 2, 2);
+    v /= 100;
+  }
+  if (v >= 10) {
+    end -= 2;
+    std::memcpy(end, kTwoDigits + v * 2, 2);
+  } else {
+    *--end = static_cast<char>('0' + v);
+  }
   return end;
 }
 
