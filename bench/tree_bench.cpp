@@ -1,8 +1,8 @@
 // The tree view's calls on a generated document of about 100 MB: an object
 // whose "items" array holds 250,000 records. Measured through the call table,
 // answers included: opening a tree, a 60-row window, opening and closing the
-// 250,000-element array, and whole-document searches (one that matches
-// nothing, one rare, one that matches every record).
+// 250,000-element array, expand all / collapse all, and whole-document
+// searches (one that matches nothing, one rare, one that matches every record).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -128,6 +128,20 @@ void BM_TreeToggleLargeArray(benchmark::State& state) {
   describe(state);
 }
 BENCHMARK(BM_TreeToggleLargeArray)->Arg(0)->Arg(1)->ArgName("performance")->Unit(benchmark::kMillisecond);
+
+// Expand all walks every container down to the depth cap; collapse all
+// clears the set. Both rebuild the rows.
+void BM_TreeExpandCollapseAll(benchmark::State& state) {
+  Fixture& f = fixture();
+  std::string tree = f.open(state.range(0) != 0);
+  for (auto _ : state) {
+    f.tree_call("tree_expand_all", tree);
+    f.tree_call("tree_collapse_all", tree);
+  }
+  f.close(tree);
+  describe(state);
+}
+BENCHMARK(BM_TreeExpandCollapseAll)->Arg(0)->Arg(1)->ArgName("performance")->Unit(benchmark::kMillisecond);
 
 void BM_TreeSearch(benchmark::State& state) {
   const char* queries[] = {"zz-no-such-text", "needle", "springfield"};
