@@ -139,7 +139,7 @@ export function createCoreClient(config: CoreClientConfig) {
       if (options.signal?.aborted) throw options.signal.reason;
       throw new CoreError(name, `Could not reach the core for ${name}: ${describe(error)}`);
     }
-    const text = await response.text();
+    const text = await readText(response);
     if (!response.ok) {
       throw new CoreError(name, `The core answered ${name} with HTTP ${response.status}${text ? `: ${text}` : ''}`);
     }
@@ -183,6 +183,24 @@ export function createCoreClient(config: CoreClientConfig) {
       return (await request<CoreCallInfo[]>('list_calls', {}, undefined, options)).result;
     },
   };
+}
+
+/**
+ * The answer's text, decoded piece by piece as it arrives: decoding 100 MB at once
+ * would hold the page for a second or more.
+ */
+async function readText(response: Response): Promise<string> {
+  const reader = response.body?.getReader?.();
+  if (!reader) return response.text();
+  const decoder = new TextDecoder();
+  const pieces: string[] = [];
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    pieces.push(decoder.decode(value, { stream: true }));
+  }
+  pieces.push(decoder.decode());
+  return pieces.join('');
 }
 
 function describe(error: unknown): string {
