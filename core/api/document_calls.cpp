@@ -38,6 +38,7 @@
 #include "core/api/document_store.h"
 #include "core/api/registry.h"
 #include "core/common/text.h"
+#include "core/document/kind_name.h"
 #include "core/document/limits.h"
 #include "core/document/markup.h"
 #include "core/document/parse.h"
@@ -48,19 +49,6 @@
 namespace quillon {
 
 namespace {
-
-const char* kind_name(Kind kind) {
-  switch (kind) {
-    case Kind::Null: return "null";
-    case Kind::False:
-    case Kind::True: return "boolean";
-    case Kind::Number: return "number";
-    case Kind::String: return "string";
-    case Kind::Array: return "array";
-    case Kind::Object: return "object";
-  }
-  return "null";
-}
 
 std::string summary_json(const Document& doc, std::size_t bytes) {
   std::string out = "{\"kind\":\"";

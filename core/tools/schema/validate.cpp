@@ -6,6 +6,7 @@
 
 #include "core/common/decimal.h"
 #include "core/common/text.h"
+#include "core/document/kind_name.h"
 #include "core/document/write.h"
 #include "core/tools/schema/schema_keywords.h"
 #include "core/tools/schema/schema_text.h"
@@ -14,19 +15,6 @@
 namespace quillon {
 
 namespace {
-
-std::string_view kind_name(Kind kind) {
-  switch (kind) {
-    case Kind::Null: return "null";
-    case Kind::False:
-    case Kind::True: return "boolean";
-    case Kind::Number: return "number";
-    case Kind::String: return "string";
-    case Kind::Array: return "array";
-    case Kind::Object: return "object";
-  }
-  return "null";
-}
 
 bool has_duplicates(const Document& doc, NodeId array) {
   const std::uint32_t size = doc.size(array);

@@ -6,11 +6,9 @@
 #include <string_view>
 
 #include "core/document/document.h"
+#include "core/document/kind_name.h"
 
 namespace quillon {
-
-// "object", "array", "string", "number", "boolean" or "null".
-std::string_view kind_name(Kind kind);
 
 // Longest string shown in a row, in UTF-16 code units, before "…".
 inline constexpr std::size_t kValueTextUnits = 200;
