@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "core/document/digits.h"
+
 namespace quillon {
 
 namespace {
@@ -124,50 +126,12 @@ constexpr double kDecade[] = {1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1
                               1e3,   1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                               1e16,  1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28,
                               1e29,  1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38, 1e39, 1e40};
-constexpr std::uint64_t kPow10u[] = {1ull,
-                                     10ull,
-                                     100ull,
-                                     1000ull,
-                                     10000ull,
-                                     100000ull,
-                                     1000000ull,
-                                     10000000ull,
-                                     100000000ull,
-                                     1000000000ull,
-                                     10000000000ull,
-                                     100000000000ull,
-                                     1000000000000ull,
-                                     10000000000000ull,
-                                     100000000000000ull,
-                                     1000000000000000ull,
-                                     10000000000000000ull,
-                                     100000000000000000ull,
-                                     1000000000000000000ull,
-                                     10000000000000000000ull};
 constexpr double kTwo53 = 9007199254740992.0;
 
 int digit_count(std::uint64_t v) {
   int n = 1;
   while (n < 20 && v >= kPow10u[n]) ++n;
   return n;
-}
-
-// Eight ASCII digits as their value, in a few multiplications.
-std::uint32_t eight_digits(const char* p) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  std::uint64_t v;
-  std::memcpy(&v, p, 8);
-  v -= 0x3030303030303030ull;
-  v = v * 10 + (v >> 8);
-  v = (((v & 0x000000FF000000FFull) * 0x000F424000000064ull) +
-       (((v >> 16) & 0x000000FF000000FFull) * 0x0000271000000001ull)) >>
-      32;
-  return static_cast<std::uint32_t>(v);
-#else
-  std::uint32_t v = 0;
-  for (int i = 0; i < 8; ++i) v = v * 10 + static_cast<std::uint32_t>(p[i] - '0');
-  return v;
-#endif
 }
 
 // Shortest digits through std::to_chars ("d.ddde+xx"), for every double.
@@ -182,7 +146,7 @@ ShortestDecimal shortest_by_to_chars(double positive) {
     const char* e = p;
     while (*e != 'e') ++e;
     int fraction = static_cast<int>(e - p);
-    for (; e - p >= 8; p += 8) d.digits = d.digits * 100000000 + eight_digits(p);
+    for (; e - p >= 8; p += 8) d.digits = d.digits * 100000000 + eight_digits_value(p);
     for (; p < e; ++p) d.digits = d.digits * 10 + static_cast<unsigned>(*p - '0');
     d.count += fraction;
     d.exponent = -fraction;
