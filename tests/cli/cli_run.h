@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,14 @@ inline CliRun run_cli(const std::vector<std::string>& args, const std::string& i
     if (fd >= 0) close(fd);
   for (const char* p : {in_path, out_path, err_path}) unlink(p);
   return run;
+}
+
+// The same with the arguments given as words separated by spaces (no quoting).
+inline CliRun run_cli_words(const std::string& words, const std::string& input = "") {
+  std::vector<std::string> args;
+  std::istringstream split(words);
+  for (std::string word; split >> word;) args.push_back(word);
+  return run_cli(args, input);
 }
 
 }  // namespace quillon::cli_test

@@ -1,21 +1,20 @@
 // quillon-cli import and export, run as a user would run them.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include "tests/cli/cli_run.h"
 
 namespace {
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using quillon::cli_test::CliRun;
+using quillon::cli_test::run_cli_words;
 
 class ConvertCli : public ::testing::Test {
  protected:
@@ -32,19 +31,7 @@ class ConvertCli : public ::testing::Test {
     return path;
   }
 
-  static std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
-  // Runs the CLI with `args` (already shell-quoted) and `input` on standard input.
-  CliRun cli(const std::string& args, const std::string& input = "") {
-    const std::string in = file("stdin", input), out = dir_ + "/stdout", err = dir_ + "/stderr";
-    const std::string command =
-        std::string(QUILLON_CLI_PATH) + " " + args + " <" + in + " >" + out + " 2>" + err;
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
-  }
+  CliRun cli(const std::string& words, const std::string& input = "") { return run_cli_words(words, input); }
 
   std::string dir_;
 };

@@ -11,19 +11,19 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/document/parse.h"
 #include "core/document/write.h"
+#include "tests/cli/cli_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using quillon::cli_test::CliRun;
+using quillon::cli_test::run_cli;
+using quillon::cli_test::run_cli_words;
 
 std::string slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -46,14 +46,7 @@ class DocumentCli : public ::testing::Test {
     return path;
   }
 
-  // Runs `quillon-cli args...` with `input` on standard input.
-  CliRun run(const std::string& args, const std::string& input = "") {
-    fs::path in = write("stdin", input);
-    std::string command = std::string("'") + QUILLON_CLI_PATH + "' " + args + " < '" + in.string() + "' > '" +
-                          (dir_ / "stdout").string() + "' 2> '" + (dir_ / "stderr").string() + "'";
-    int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir_ / "stdout"), slurp(dir_ / "stderr")};
-  }
+  CliRun run(const std::string& words, const std::string& input = "") { return run_cli_words(words, input); }
 
   fs::path dir_;
 };
@@ -67,7 +60,7 @@ TEST_F(DocumentCli, FormatOfTwitterIsTheIndentedWriting) {
   CliRun r = run("format", text);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, quillon::write_json(doc.value(), 0, quillon::Layout::Indented));
-  CliRun from_file = run("format '" + twitter.string() + "'");
+  CliRun from_file = run_cli({"format", twitter.string()});
   EXPECT_EQ(from_file.out, r.out);
 }
 
@@ -113,7 +106,7 @@ TEST_F(DocumentCli, FailuresPrintTheWindowsMessage) {
     EXPECT_EQ(r.out, "") << c.command;
     EXPECT_EQ(r.err, c.err) << c.command;
   }
-  CliRun missing = run("format '" + (dir_ / "missing.json").string() + "'");
+  CliRun missing = run_cli({"format", (dir_ / "missing.json").string()});
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("missing.json"), std::string::npos);
 }
