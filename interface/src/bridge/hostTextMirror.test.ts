@@ -9,6 +9,10 @@ function fakeHost(initial: Record<number, string>) {
   const listeners = new Set<(id: number, text: string) => void>();
   const client: MirrorClient = {
     async call<T>(name: string, args: Record<string, unknown>): Promise<T> {
+      if (name === 'release_text') {
+        texts.delete(args.textId as number);
+        return { released: true } as T;
+      }
       expect(name).toBe('text_edit');
       let text = texts.get(args.textId as number);
       if (text === undefined) throw new Error('The host no longer holds that text.');
@@ -55,6 +59,11 @@ describe('HostTextMirror', () => {
     mirror.settled('[2]'); // the editor says otherwise: a change went missing
     await flush();
     expect(host.held()!.id).toBe(1);
+    // The stray copy is released, and later edits are not replayed on it.
+    expect(host.texts.size).toBe(0);
+    mirror.edited([{ offset: 0, length: 0, text: ' ' }]);
+    await flush();
+    expect(host.texts.size).toBe(0);
   });
 
   it('does not mirror a text the host does not hold, or one with carriage returns', async () => {

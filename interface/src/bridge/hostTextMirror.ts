@@ -66,9 +66,15 @@ export class HostTextMirror {
   settled(text: string): void {
     this.settledText = text;
     this.editedSinceSettled = false;
-    const copy = this.copy;
-    void copy.then((c) => {
-      if (c !== null && c.length === text.length) this.client.hold(c.id, text);
+    this.copy = this.copy.then((c) => {
+      if (c === null) return null;
+      if (c.length === text.length) {
+        this.client.hold(c.id, text);
+        return c;
+      }
+      // The copy went astray: drop it rather than keep replaying edits on it.
+      this.client.call('release_text', { textId: c.id }).catch(() => {});
+      return null;
     });
   }
 }
