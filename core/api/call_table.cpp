@@ -40,6 +40,17 @@ const CallEntry* find_call(std::string_view name) {
   return it != table.end() && it->name == name ? &*it : nullptr;
 }
 
+bool resolve_body(const Document& args, std::string_view& body, std::shared_ptr<const std::string>& held,
+                  DocumentStore& documents) {
+  if (!body.empty()) return true;
+  auto id = args.find(args.root(), "textId");
+  if (!id || args.kind(*id) != Kind::Number) return true;
+  held = documents.text(static_cast<DocumentStore::Id>(args.number(*id)));
+  if (!held) return false;
+  body = *held;
+  return true;
+}
+
 CallOutput call(std::string_view name, std::string_view args_json, std::string_view body,
                 DocumentStore& documents) {
   const CallEntry* entry = find_call(name);
@@ -48,16 +59,8 @@ CallOutput call(std::string_view name, std::string_view args_json, std::string_v
   if (!args.ok()) return CallOutput::failure("Call arguments are not valid JSON: " + args.error().message);
   if (args.value().kind(args.value().root()) != Kind::Object)
     return CallOutput::failure("Call arguments must be a JSON object");
-  // A text the host already holds stands in for the body: {"textId": n}.
   std::shared_ptr<const std::string> held;
-  if (body.empty()) {
-    const Document& a = args.value();
-    if (auto id = a.find(a.root(), "textId"); id && a.kind(*id) == Kind::Number) {
-      held = documents.text(static_cast<DocumentStore::Id>(a.number(*id)));
-      if (!held) return CallOutput::failure(kUnknownText);
-      body = *held;
-    }
-  }
+  if (!resolve_body(args.value(), body, held, documents)) return CallOutput::failure(kUnknownText);
   CallInput input{args.value(), body, documents};
   return entry->handler(input);
 }

@@ -5,6 +5,7 @@
 // (and optionally a bulk body), or an error message.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,12 @@ const CallEntry* find_call(std::string_view name);
 // The answer to a call naming a text (textId) the host no longer holds; the page
 // then sends the text itself.
 inline constexpr const char* kUnknownText = "The host no longer holds that text.";
+
+// A call's body: `body` itself or, when it is empty and `args` names a text the
+// host holds ({"textId": n}), that text, kept alive by `held`. False when the
+// named text is no longer held (answer kUnknownText).
+bool resolve_body(const Document& args, std::string_view& body, std::shared_ptr<const std::string>& held,
+                  DocumentStore& documents);
 
 // Parses `args_json` (empty means {}), runs the call and catches nothing that
 // the handler would not: handlers answer failures as values. Unknown names,

@@ -85,11 +85,7 @@ CallOutput run_host_call(std::string_view name, std::string_view args_json, std:
   const Document& d = args.value();
   // A text the host already holds stands in for the body, as for core calls.
   std::shared_ptr<const std::string> held;
-  if (auto text_id = d.find(0, "textId"); body.empty() && text_id && d.kind(*text_id) == Kind::Number) {
-    held = host_context().documents.text(static_cast<DocumentStore::Id>(d.number(*text_id)));
-    if (!held) return CallOutput::failure(kUnknownText);
-    body = *held;
-  }
+  if (!resolve_body(d, body, held, host_context().documents)) return CallOutput::failure(kUnknownText);
   if (name == "file_read" || name == "file_write") return file_call(name, d, body);
   if (name == "export_save") return call("export_document", args_json, body, host_context().documents);
   auto id = d.find(0, "id");

@@ -100,16 +100,21 @@ export function createCoreClient(config: CoreClientConfig) {
     for (const listener of holdListeners) listener(id, text);
   }
 
+  function heldIdFor(text: string): number | null {
+    return held !== null && held.text.length === text.length && held.text === text ? held.id : null;
+  }
+
   async function request<T>(
     name: string,
     args: Record<string, unknown>,
     body: string | undefined,
     options: CallOptions,
   ): Promise<CoreReply<T>> {
-    const named = body !== undefined && held !== null && body.length === held.text.length && body === held.text;
+    const heldId = body === undefined ? null : heldIdFor(body);
+    const named = heldId !== null;
     let reply: CoreReply<T>;
     try {
-      reply = named ? await send<T>(name, { ...args, textId: held!.id }, undefined, options) : await send<T>(name, args, body, options);
+      reply = named ? await send<T>(name, { ...args, textId: heldId }, undefined, options) : await send<T>(name, args, body, options);
     } catch (error) {
       if (!named || !(error instanceof CoreError) || error.message !== UNKNOWN_TEXT) throw error;
       held = null;
@@ -166,9 +171,7 @@ export function createCoreClient(config: CoreClientConfig) {
       return request<T>(name, args, body, options);
     },
     /** The id under which the host holds exactly this text, or null. */
-    heldIdFor(text: string): number | null {
-      return held !== null && held.text.length === text.length && held.text === text ? held.id : null;
-    },
+    heldIdFor,
     /** The host holds `text` under `id` (the editor's changes were replayed there). */
     hold(id: number, text: string): void {
       remember(id, text);
