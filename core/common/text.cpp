@@ -49,12 +49,7 @@ bool is_space(char32_t c) {
 
 std::size_t utf16_length(std::string_view text) {
   std::size_t units = 0;
-  for (unsigned char c : text) {
-    // Every byte that starts a character adds one unit; a four-byte lead adds
-    // the second unit of the surrogate pair.
-    if ((c & 0xC0) != 0x80) ++units;
-    if (c >= 0xF0) ++units;
-  }
+  for (unsigned char c : text) units += utf16_units_of_lead(c);
   return units;
 }
 

@@ -13,6 +13,13 @@ namespace quillon {
 // Basic Multilingual Plane counts two; a WTF-8 lone surrogate counts one).
 std::size_t utf16_length(std::string_view text);
 
+// UTF-16 units of the character a byte starts: 2 for a four-byte lead, 0 for a
+// continuation byte, else 1. Summed over a text, that is utf16_length.
+inline std::size_t utf16_units_of_lead(unsigned char c) {
+  if ((c & 0xC0) == 0x80) return 0;
+  return c >= 0xF0 ? 2 : 1;
+}
+
 // The first `units` UTF-16 code units of the text, never splitting a character
 // (a surrogate pair that would be split is left out whole).
 std::string_view utf16_prefix(std::string_view text, std::size_t units);

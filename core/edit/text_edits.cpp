@@ -3,16 +3,11 @@
 #include <cstring>
 #include <optional>
 
+#include "core/common/text.h"
+
 namespace quillon {
 
 namespace {
-
-// UTF-16 units of the character a lead byte starts; continuation bytes count 0.
-inline unsigned units_of(unsigned char byte) {
-  if (byte < 0x80) return 1;
-  if (byte < 0xC0) return 0;
-  return byte >= 0xF0 ? 2 : 1;
-}
 
 // Byte position of UTF-16 offset `units`, scanning from byte `from` (which sits
 // at UTF-16 offset `base`). nullopt past the end or inside a character.
@@ -33,13 +28,13 @@ std::optional<std::size_t> byte_at(std::string_view text, std::size_t from, std:
     }
     if (i >= n) return std::nullopt;
     unsigned char byte = static_cast<unsigned char>(text[i]);
-    unsigned count = units_of(byte);
+    std::size_t count = utf16_units_of_lead(byte);
     std::size_t width = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
     if (count == 0 || at + count > units) return std::nullopt;  // stray byte, or half a surrogate pair
     i += width;
     at += count;
   }
-  if (i > n || (i < n && units_of(static_cast<unsigned char>(text[i])) == 0)) return std::nullopt;
+  if (i > n || (i < n && utf16_units_of_lead(static_cast<unsigned char>(text[i])) == 0)) return std::nullopt;
   return i;
 }
 

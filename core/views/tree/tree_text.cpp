@@ -9,13 +9,6 @@ namespace quillon {
 
 namespace {
 
-// UTF-16 units of the character starting with this byte (a stray
-// continuation byte counts as nothing, as in utf16_length).
-std::size_t units_of_lead(unsigned char c) {
-  if ((c & 0xC0) == 0x80) return 0;
-  return c >= 0xF0 ? 2 : 1;
-}
-
 std::size_t sequence_length(std::string_view text, std::size_t pos) {
   std::size_t end = pos + 1;
   while (end < text.size() && end - pos < 4 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
@@ -41,7 +34,7 @@ void append_shown_string(std::string& out, std::string_view text) {
     }
     in_space = false;
     std::size_t length = sequence_length(text, pos);
-    std::size_t width = units_of_lead(static_cast<unsigned char>(text[pos]));
+    std::size_t width = utf16_units_of_lead(static_cast<unsigned char>(text[pos]));
     if (units + width > kValueTextUnits) {
       out += "\xE2\x80\xA6";
       break;
