@@ -233,6 +233,16 @@ struct DocumentBuilder::State {
     return x.key == y.key || name_of(x) == name_of(y);
   }
 
+  // The object's members are in place from `offset`: it joins its parent.
+  void finish_object(const Frame& frame, std::uint32_t offset) {
+    auto& node = doc.nodes_[frame.node];
+    node.a = offset;
+    node.b = static_cast<std::uint32_t>(doc.members_.size() - offset);
+    pending.resize(frame.first_pending);
+    key = frame.key;
+    attach(frame.node);
+  }
+
   void close_object() {
     if (!names_unique) return close_object_by_names();
     Frame frame = stack.back();
@@ -288,12 +298,7 @@ struct DocumentBuilder::State {
         if ((!dropped || !dropped[i]) && key_index[members[i].key] == kNotIndex) members_out.push_back(members[i]);
     }
 
-    auto& node = doc.nodes_[frame.node];
-    node.a = offset;
-    node.b = static_cast<std::uint32_t>(members_out.size() - offset);
-    pending.resize(first);
-    key = frame.key;
-    attach(frame.node);
+    finish_object(frame, offset);
   }
 
   // After more distinct names than the table holds, one name can have several
@@ -370,12 +375,7 @@ struct DocumentBuilder::State {
     for (std::size_t i = 0; i < count; ++i)
       if (!any_dropped || !dropped[i]) members_out.push_back(members[i]);
 
-    auto& node = doc.nodes_[frame.node];
-    node.a = offset;
-    node.b = static_cast<std::uint32_t>(members_out.size() - offset);
-    pending.resize(first);
-    key = frame.key;
-    attach(frame.node);
+    finish_object(frame, offset);
   }
 };
 

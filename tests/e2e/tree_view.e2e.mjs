@@ -291,7 +291,7 @@ test('the row menu copies values, paths and snippets to the clipboard', async (h
   await copyFromMenu(h, '$.arr[2]', 'snippet');
   assert.equal(await clipboard(h), '{\n  "2": true\n}');
   await copyFromMenu(h, '$', 'snippet');
-  assert.equal(await clipboard(h), String.raw`{
+  const rootSnippet = String.raw`{
   "root": {
     "quote": "a\"b",
     "it's": 1,
@@ -301,7 +301,8 @@ test('the row menu copies values, paths and snippets to the clipboard', async (h
       true
     ]
   }
-}`);
+}`;
+  assert.equal(await clipboard(h), rootSnippet);
   assert.deepEqual(await h.driver.executeScript(
     "return Array.from(document.querySelectorAll('.Toastify__toast:not(.qn-toast-filtered)')).map((t) => t.textContent)"), []);
 
@@ -311,17 +312,7 @@ test('the row menu copies values, paths and snippets to the clipboard', async (h
   assert.equal(await layer.getAttribute('aria-label'), 'Close context menu');
   await layer.click();
   await waitFor(h, "return !document.querySelector('[data-testid=tree-context-menu]')");
-  assert.equal(await clipboard(h), String.raw`{
-  "root": {
-    "quote": "a\"b",
-    "it's": 1,
-    "arr": [
-      false,
-      null,
-      true
-    ]
-  }
-}`);
+  assert.equal(await clipboard(h), rootSnippet);
   await dismissToasts(h).catch(() => {});
 });
 

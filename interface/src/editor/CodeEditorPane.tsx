@@ -219,21 +219,15 @@ export function CodeEditorPane({
     if (language === 'json') loadedEditor()?.setJsonValidation(!large);
     applying.current = true;
     try {
-      if (large || model.getValueLength() > LARGE_TEXT_CHARS) {
-        // A huge text gets a model of its own: Monaco decides when a model is created
-        // whether it is too large to tokenize or to copy to the language worker, and an
-        // edit that grows a small model to 100 MB would freeze the window for a minute.
-        // The price is that this replacement cannot be undone in the editor.
-        const module = loadedEditor();
-        if (module) {
-          const next = module.monaco.editor.createModel(value, language);
-          editor.setModel(next);
-          model.dispose();
-          latest.current.mirror?.replaced(value);
-          return;
-        }
-      }
-      if (readOnly) {
+      // A huge text gets a model of its own: Monaco decides when a model is created
+      // whether it is too large to tokenize or to copy to the language worker, and an
+      // edit that grows a small model to 100 MB would freeze the window for a minute.
+      // The price is that this replacement cannot be undone in the editor.
+      const module = large || model.getValueLength() > LARGE_TEXT_CHARS ? loadedEditor() : null;
+      if (module) {
+        editor.setModel(module.monaco.editor.createModel(value, language));
+        model.dispose();
+      } else if (readOnly) {
         model.setValue(value);
       } else {
         editor.pushUndoStop();

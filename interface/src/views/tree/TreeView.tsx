@@ -9,7 +9,7 @@ import { PathBar } from './PathBar';
 import { treeCalls as defaultCalls, type BreadcrumbStep, type LocateReply, type TreeCalls, type TreeRowData } from './treeCalls';
 import { TreeContextMenu, type CopyKind } from './TreeContextMenu';
 import { TreeRows, type TreeRowsHandle } from './TreeRows';
-import { TreeSession, type TreeSnapshot } from './treeSession';
+import { EMPTY_SNAPSHOT, TreeSession, type TreeSnapshot } from './treeSession';
 import './tree.css';
 
 export const SEARCH_DEBOUNCE_MS = 150;
@@ -39,19 +39,8 @@ const COPIED: Record<CopyKind, string> = {
   snippet: 'tree.snippetCopied',
 };
 
-const NO_SNAPSHOT: TreeSnapshot = {
-  status: 'none',
-  rowCount: 0,
-  hasResults: true,
-  nodeCount: 0,
-  depth: 0,
-  rootKind: null,
-  generation: 0,
-  version: 0,
-  error: null,
-};
 const noSubscription = () => () => {};
-const noSnapshot = () => NO_SNAPSHOT;
+const noSnapshot = () => EMPTY_SNAPSHOT;
 
 /** One session per mounted view; its tree is closed when the view or the page goes. */
 function useTreeSession(calls: TreeCalls): [TreeSession | null, TreeSnapshot] {

@@ -19,7 +19,8 @@ export interface TreeSnapshot {
   error: string | null;
 }
 
-const EMPTY: TreeSnapshot = {
+/** The snapshot of a view with no tree (no document, or not opened yet). */
+export const EMPTY_SNAPSHOT: TreeSnapshot = {
   status: 'none',
   rowCount: 0,
   hasResults: true,
@@ -40,7 +41,7 @@ export class TreeSession {
   private treeId: number | null = null;
   private queue: Promise<unknown> = Promise.resolve();
   private disposed = false;
-  private state: TreeSnapshot = EMPTY;
+  private state: TreeSnapshot = EMPTY_SNAPSHOT;
   private readonly listeners = new Set<() => void>();
   private wanted: { from: number; to: number } | null = null;
   private pumping = false;
@@ -69,7 +70,7 @@ export class TreeSession {
       if (documentId === null) {
         await this.closeCurrent();
         this.cache.invalidate(0);
-        this.update({ ...EMPTY, generation: this.cache.generation });
+        this.update({ ...EMPTY_SNAPSHOT, generation: this.cache.generation });
         return;
       }
       try {
@@ -103,7 +104,7 @@ export class TreeSession {
         // A carried tree the core no longer knows must not be named again.
         this.treeId = null;
         this.cache.invalidate(0);
-        this.update({ ...EMPTY, status: 'failed', error: message(error), generation: this.cache.generation });
+        this.update({ ...EMPTY_SNAPSHOT, status: 'failed', error: message(error), generation: this.cache.generation });
       }
     });
   }
