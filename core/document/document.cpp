@@ -17,7 +17,7 @@ std::string_view Document::number_source(NodeId n) const {
   auto it = std::lower_bound(sources_.begin(), sources_.end(), n,
                              [](const NumberSource& s, NodeId id) { return s.node < id; });
   if (it == sources_.end() || it->node != n) return {};
-  return std::string_view(arena_).substr(it->offset, it->length);
+  return std::string_view(arena_.data() + it->offset, it->length);
 }
 
 std::string_view Document::number_source(NodeId n, std::size_t& cursor) const {
@@ -30,13 +30,13 @@ std::string_view Document::number_source(NodeId n, std::size_t& cursor) const {
     cursor = static_cast<std::size_t>(it - sources_.begin());
   }
   const NumberSource& s = sources_[cursor++];
-  return std::string_view(arena_).substr(s.offset, s.length);
+  return std::string_view(arena_.data() + s.offset, s.length);
 }
 
 std::optional<NodeId> Document::find(NodeId object, std::string_view name) const {
   if (kind(object) != Kind::Object) return std::nullopt;
   const Node& node = nodes_[object];
-  std::string_view arena(arena_);
+  std::string_view arena = view_of(arena_);
   for (std::uint32_t i = 0; i < node.b; ++i) {
     const Member& m = members_[node.a + i];
     const KeyRef& k = keys_[m.key];
@@ -53,28 +53,6 @@ std::size_t Document::memory_bytes() const {
 // ---- DocumentBuilder -----------------------------------------------------------
 
 namespace {
-
-// Growth of the large arrays by hand, so that each new buffer is advised for
-// huge pages before anything is written to it (std::vector's own growth
-// copies first).
-template <class V>
-void move_to_capacity(V& v, std::size_t capacity) {
-  V bigger;
-  bigger.reserve(capacity);
-  advise_large_buffer(bigger.data(), capacity * sizeof(typename V::value_type));
-  bigger.insert(bigger.end(), v.begin(), v.end());
-  v.swap(bigger);
-}
-
-template <class V>
-void room_for(V& v, std::size_t more) {
-  if (v.capacity() - v.size() < more) move_to_capacity(v, std::max(v.capacity() * 2, v.size() + more));
-}
-
-template <class V>
-void shrink(V& v) {
-  if (v.capacity() != v.size()) move_to_capacity(v, v.size());
-}
 
 // "0".."4294967294" in canonical decimal form.
 bool array_index(std::string_view name, std::uint32_t& index) {
@@ -105,7 +83,7 @@ struct DocumentBuilder::State {
   std::vector<Frame> stack;
   // Children of every open container, innermost last. For arrays only `value`
   // counts; for objects the member name as well.
-  std::vector<Document::Member> pending;
+  PodArray<Document::Member> pending;
   std::uint32_t key = 0;
   bool has_root = false;
 
@@ -134,7 +112,7 @@ struct DocumentBuilder::State {
 
   std::string_view key_text(std::uint32_t id) const {
     const auto& k = doc.keys_[id];
-    return std::string_view(doc.arena_).substr(k.offset, k.length);
+    return std::string_view(doc.arena_.data() + k.offset, k.length);
   }
 
   std::uint32_t new_key(std::string_view name) {
@@ -181,14 +159,12 @@ struct DocumentBuilder::State {
 
   std::uint32_t append_arena(std::string_view text) {
     auto offset = static_cast<std::uint32_t>(doc.arena_.size());
-    room_for(doc.arena_, text.size());
-    doc.arena_.append(text);
+    doc.arena_.append(text.data(), text.size());
     return offset;
   }
 
   NodeId new_node(Kind kind, std::uint32_t a = 0, std::uint32_t b = 0) {
     auto id = static_cast<NodeId>(doc.nodes_.size());
-    room_for(doc.nodes_, 1);
     doc.nodes_.push_back(Document::Node{kind, 0, 0, a, b});
     return id;
   }
@@ -198,7 +174,6 @@ struct DocumentBuilder::State {
       has_root = true;
       return;
     }
-    room_for(pending, 1);
     pending.push_back(Document::Member{key, node});
     key = 0;
   }
@@ -221,9 +196,11 @@ struct DocumentBuilder::State {
     auto& node = doc.nodes_[frame.node];
     node.a = static_cast<std::uint32_t>(doc.children_.size());
     node.b = static_cast<std::uint32_t>(pending.size() - frame.first_pending);
-    room_for(doc.children_, pending.size() - frame.first_pending);
-    for (std::size_t i = frame.first_pending; i < pending.size(); ++i) doc.children_.push_back(pending[i].value);
-    pending.resize(frame.first_pending);
+    const std::size_t count = pending.size() - frame.first_pending;
+    NodeId* out = doc.children_.extend(count);
+    const Document::Member* in = pending.data() + frame.first_pending;
+    for (std::size_t i = 0; i < count; ++i) out[i] = in[i].value;
+    pending.truncate(frame.first_pending);
     key = frame.key;
     attach(frame.node);
   }
@@ -238,7 +215,7 @@ struct DocumentBuilder::State {
     auto& node = doc.nodes_[frame.node];
     node.a = offset;
     node.b = static_cast<std::uint32_t>(doc.members_.size() - offset);
-    pending.resize(frame.first_pending);
+    pending.truncate(frame.first_pending);
     key = frame.key;
     attach(frame.node);
   }
@@ -281,7 +258,7 @@ struct DocumentBuilder::State {
     }
 
     auto& members_out = doc.members_;
-    room_for(members_out, count);
+    members_out.room_for(count);
     const auto offset = static_cast<std::uint32_t>(members_out.size());
     if (!any_index) {
       for (std::size_t i = 0; i < count; ++i)
@@ -355,7 +332,7 @@ struct DocumentBuilder::State {
       if ((!any_dropped || !dropped[i]) && array_index(name_of(members[i]), index)) indices.push_back(i);
 
     auto& members_out = doc.members_;
-    room_for(members_out, count);
+    members_out.room_for(count);
     const auto offset = static_cast<std::uint32_t>(members_out.size());
     if (!indices.empty()) {
       std::vector<std::pair<std::uint32_t, std::uint32_t>> keyed;
@@ -383,8 +360,8 @@ DocumentBuilder::DocumentBuilder() : state_(new State) {}
 DocumentBuilder::~DocumentBuilder() { delete state_; }
 
 void DocumentBuilder::reserve(std::size_t nodes, std::size_t arena_bytes) {
-  room_for(state_->doc.nodes_, nodes);
-  room_for(state_->doc.arena_, arena_bytes);
+  state_->doc.nodes_.room_for(nodes);
+  state_->doc.arena_.room_for(arena_bytes);
 }
 
 void DocumentBuilder::null_value() {
@@ -470,11 +447,11 @@ Document DocumentBuilder::finish() {
   if (!s.has_root) {
     s.doc = Document{};
   }
-  shrink(s.doc.children_);
-  shrink(s.doc.members_);
-  shrink(s.doc.keys_);
-  shrink(s.doc.nodes_);
-  shrink(s.doc.arena_);
+  s.doc.children_.shrink_to_fit();
+  s.doc.members_.shrink_to_fit();
+  s.doc.keys_.shrink_to_fit();
+  s.doc.nodes_.shrink_to_fit();
+  s.doc.arena_.shrink_to_fit();
   Document out = std::move(s.doc);
   delete state_;
   state_ = new State;

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/common/pod_array.h"
+
 namespace quillon {
 
 enum class Kind : std::uint8_t { Null, False, True, Number, String, Array, Object };
@@ -54,7 +56,7 @@ class Document {
   std::string_view string(NodeId n) const {  // WTF-8
     const Node& node = nodes_[n];
     if (node.kind != Kind::String) return {};
-    return std::string_view(arena_).substr(node.a, node.b);
+    return std::string_view(arena_.data() + node.a, node.b);
   }
 
   // Elements of an array, members of an object; 0 for scalars.
@@ -67,7 +69,7 @@ class Document {
   // The name of the i-th member of an object.
   std::string_view key(NodeId object, std::uint32_t i) const {
     const KeyRef& k = keys_[members_[nodes_[object].a + i].key];
-    return std::string_view(arena_).substr(k.offset, k.length);
+    return std::string_view(arena_.data() + k.offset, k.length);
   }
   // The value of the member with this name, if any (linear in the members).
   std::optional<NodeId> find(NodeId object, std::string_view name) const;
@@ -106,12 +108,12 @@ class Document {
     std::uint32_t length;
   };
 
-  std::vector<Node> nodes_;
-  std::vector<NodeId> children_;  // array elements, contiguous per array
-  std::vector<Member> members_;   // object members in held order, contiguous per object
-  std::vector<KeyRef> keys_;
-  std::vector<NumberSource> sources_;
-  std::string arena_;             // string contents, member names, kept number texts
+  PodArray<Node> nodes_;
+  PodArray<NodeId> children_;  // array elements, contiguous per array
+  PodArray<Member> members_;   // object members in held order, contiguous per object
+  PodArray<KeyRef> keys_;
+  PodArray<NumberSource> sources_;
+  PodArray<char> arena_;       // string contents, member names, kept number texts
 };
 
 // Builds a Document from a stream of events, in document order:

@@ -244,6 +244,48 @@ double exact_decimal(std::uint64_t w, int q) {
   return round_to_double(quotient, -sh - k, remainder != 0);
 }
 
+#if defined(__x86_64__) && defined(__LDBL_MANT_DIG__) && __LDBL_MANT_DIG__ == 64
+// 10^0 .. 10^27, all exact in the 64-bit significand of x87 extended
+// precision (5^27 < 2^64).
+constexpr long double kExactPow10Extended[] = {
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+    1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
+// The extended operations round to 64 bits only under the usual x87
+// precision control; a process that lowered it gets the exact way.
+bool extended_is_wide() {
+  volatile long double one = 1.0L;
+  volatile long double tiny = 0x1p-60L;
+  return one + tiny != one;
+}
+const bool kExtendedIsWide = extended_is_wide();
+
+// w × 10^q with one correctly rounded extended operation, then rounded to a
+// double. The two roundings agree unless the extended result sits within one
+// of its units of a point halfway between doubles; then it answers false.
+inline bool extended_decimal(std::uint64_t w, int q, double& out) {
+  if (!kExtendedIsWide) return false;
+  long double x = static_cast<long double>(w);
+  x = q >= 0 ? x * kExactPow10Extended[q] : x / kExactPow10Extended[-q];
+  std::uint64_t significand;
+  std::memcpy(&significand, &x, sizeof significand);  // the explicit 64-bit significand
+  // The 11 bits below a double's last bit: 0x400 is the halfway point.
+  const unsigned low = static_cast<unsigned>(significand & 0x7FF);
+  if (low >= 0x3FF && low <= 0x401) return false;
+  out = static_cast<double>(x);
+  return true;
+}
+#else
+inline bool extended_decimal(std::uint64_t, int, double&) { return false; }
+#endif
+
+// The double nearest to w × 10^q for 0 < w < 10^19 and |q| <= 22.
+double nearest_double(std::uint64_t w, int q) {
+  double out;
+  if (extended_decimal(w, q, out)) return out;
+  return exact_decimal(w, q);
+}
+
 }  // namespace
 
 // A double has at most one decimal of 15 or fewer significant digits that
@@ -303,7 +345,7 @@ double scanned_number_value(const ScannedNumber& n, std::string_view text, bool&
   } else if (e > 22 && e - 22 <= 16 && d <= 9007199254740992ull / kPow10u[e - 22]) {
     value = static_cast<double>(d * kPow10u[e - 22]) * 1e22;
   } else if (e >= -22 && e <= 22) {
-    value = exact_decimal(d, e);  // more digits than a double holds
+    value = nearest_double(d, e);  // more digits than a double holds
   } else {
     value = std::fabs(json_number_value(text));
   }
@@ -323,10 +365,10 @@ double scanned_number_value(const ScannedNumber& n, std::string_view text, bool&
     const double magnitude_value = std::fabs(value);
     const bool in_range = e >= -22 && e + 1 <= 22;
     if (in_range &&
-        (exact_decimal(nearer, e + 1) == magnitude_value || exact_decimal(farther, e + 1) == magnitude_value)) {
+        (nearest_double(nearer, e + 1) == magnitude_value || nearest_double(farther, e + 1) == magnitude_value)) {
       keep_source = true;
-    } else if (in_range && n.count == 16 && exact_decimal(d - 1, e) != magnitude_value &&
-               exact_decimal(d + 1, e) != magnitude_value) {
+    } else if (in_range && n.count == 16 && nearest_double(d - 1, e) != magnitude_value &&
+               nearest_double(d + 1, e) != magnitude_value) {
       // Nothing shorter, and no other 16-digit decimal reads as this double
       // (those that do lie next to each other): the source is its shortest text.
       keep_source = false;

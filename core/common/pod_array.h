@@ -1,0 +1,176 @@
+#pragma once
+// A growable array of plain values. Past a megabyte it lives in a mapping of
+// its own, grown and trimmed with mremap, which moves page mappings instead of
+// copying bytes into a second buffer that must be faulted in: a Document's
+// large arrays grow and are trimmed to size without a copy. std::vector (and
+// realloc, which keeps blocks up to 32 MB on the heap once glibc has raised
+// its threshold) always copies.
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string_view>
+#include <type_traits>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace quillon {
+
+template <class T>
+class PodArray {
+  static_assert(std::is_trivially_copyable_v<T>, "PodArray holds plain values only");
+
+ public:
+  PodArray() = default;
+  ~PodArray() { release(); }
+  PodArray(const PodArray& other) { assign(other.data_, other.size_); }
+  PodArray& operator=(const PodArray& other) {
+    if (this != &other) {
+      size_ = 0;
+      assign(other.data_, other.size_);
+    }
+    return *this;
+  }
+  PodArray(PodArray&& other) noexcept
+      : data_(other.data_), size_(other.size_), capacity_(other.capacity_), mapped_(other.mapped_) {
+    other.forget();
+  }
+  PodArray& operator=(PodArray&& other) noexcept {
+    if (this != &other) {
+      release();
+      data_ = other.data_;
+      size_ = other.size_;
+      capacity_ = other.capacity_;
+      mapped_ = other.mapped_;
+      other.forget();
+    }
+    return *this;
+  }
+
+  std::size_t size() const { return size_; }
+  std::size_t capacity() const { return capacity_; }
+  bool empty() const { return size_ == 0; }
+  T* data() { return data_; }
+  const T* data() const { return data_; }
+  T& operator[](std::size_t i) { return data_[i]; }
+  const T& operator[](std::size_t i) const { return data_[i]; }
+  T* begin() { return data_; }
+  T* end() { return data_ + size_; }
+  const T* begin() const { return data_; }
+  const T* end() const { return data_ + size_; }
+  T& back() { return data_[size_ - 1]; }
+
+  void clear() { size_ = 0; }
+
+  // Room for `more` values past the size, doubling so that appends stay
+  // amortised constant.
+  void room_for(std::size_t more) {
+    if (capacity_ - size_ < more) reallocate(capacity_ * 2 > size_ + more ? capacity_ * 2 : size_ + more);
+  }
+  void reserve(std::size_t capacity) {
+    if (capacity > capacity_) reallocate(capacity);
+  }
+  void shrink_to_fit() {
+    if (capacity_ != size_) reallocate(size_);
+  }
+
+  void push_back(const T& value) {
+    if (size_ == capacity_) room_for(1);
+    data_[size_++] = value;
+  }
+  void append(const T* values, std::size_t count) {
+    room_for(count);
+    if (count) std::memcpy(data_ + size_, values, count * sizeof(T));
+    size_ += count;
+  }
+  // Adds `count` values for the caller to write, and answers the first.
+  T* extend(std::size_t count) {
+    room_for(count);
+    T* first = data_ + size_;
+    size_ += count;
+    return first;
+  }
+  // Shrinks only; new values would be uninitialised.
+  void truncate(std::size_t size) {
+    if (size < size_) size_ = size;
+  }
+
+ private:
+  T* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+  bool mapped_ = false;  // data_ is a mapping of its own, else from malloc
+
+  static constexpr std::size_t kMapBytes = std::size_t{1} << 20;
+  static constexpr std::size_t kPage = 4096;
+
+  static std::size_t whole_pages(std::size_t bytes) { return (bytes + kPage - 1) & ~(kPage - 1); }
+
+  void forget() {
+    data_ = nullptr;
+    size_ = capacity_ = 0;
+    mapped_ = false;
+  }
+
+  void release() {
+#if defined(__linux__)
+    if (mapped_) {
+      munmap(data_, whole_pages(capacity_ * sizeof(T)));
+      data_ = nullptr;
+      mapped_ = false;
+      return;
+    }
+#endif
+    std::free(data_);
+    data_ = nullptr;
+  }
+
+  void assign(const T* values, std::size_t count) {
+    reserve(count);
+    if (count) std::memcpy(data_, values, count * sizeof(T));
+    size_ = count;
+  }
+
+  void reallocate(std::size_t capacity) {
+    if (capacity == 0) {
+      release();
+      capacity_ = 0;
+      return;
+    }
+#if defined(__linux__)
+    if (mapped_ || capacity * sizeof(T) >= kMapBytes) {
+      // Whole pages; the slack past `capacity` is usable capacity.
+      const std::size_t bytes = whole_pages(capacity * sizeof(T));
+      void* grown = MAP_FAILED;
+      if (mapped_) grown = mremap(data_, whole_pages(capacity_ * sizeof(T)), bytes, MREMAP_MAYMOVE);
+      if (grown == MAP_FAILED) {
+        grown = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (grown == MAP_FAILED) throw std::bad_alloc();
+        // Huge pages for the whole mapping, so that it stays one region that
+        // mremap can move (advising part of it would split it); growth keeps
+        // the advice.
+        madvise(grown, bytes, MADV_HUGEPAGE);
+        const std::size_t keep = size_ < capacity ? size_ : capacity;
+        if (keep) std::memcpy(grown, data_, keep * sizeof(T));
+        release();
+      }
+      data_ = static_cast<T*>(grown);
+      mapped_ = true;
+      capacity_ = bytes / sizeof(T);  // whole_pages() of it gives `bytes` back
+      if (size_ > capacity_) size_ = capacity_;
+      return;
+    }
+#endif
+    void* grown = std::realloc(data_, capacity * sizeof(T));
+    if (!grown) throw std::bad_alloc();
+    data_ = static_cast<T*>(grown);
+    capacity_ = capacity;
+  }
+};
+
+inline std::string_view view_of(const PodArray<char>& chars) { return {chars.data(), chars.size()}; }
+
+}  // namespace quillon
