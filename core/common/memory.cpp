@@ -1,6 +1,7 @@
 #include "core/common/memory.h"
 
 #include <cstdint>
+#include <mutex>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -20,5 +21,113 @@ void advise_large_buffer(void* data, std::size_t bytes) {
   (void)bytes;
 #endif
 }
+
+#if defined(__linux__)
+
+namespace {
+
+// Enough for the arrays of one large document, bounded in bytes.
+constexpr int kKeptMappings = 12;
+constexpr std::size_t kKeptBytes = std::size_t{1} << 30;
+
+struct Kept {
+  void* data;
+  std::size_t bytes;
+};
+
+struct MappingCache {
+  std::mutex mutex;
+  Kept kept[kKeptMappings] = {};
+  int count = 0;
+  std::size_t bytes = 0;
+
+  Kept take(int i) {
+    Kept k = kept[i];
+    kept[i] = kept[--count];
+    bytes -= k.bytes;
+    return k;
+  }
+};
+
+MappingCache& cache() {
+  static MappingCache* c = new MappingCache;  // never destroyed: used until exit
+  return *c;
+}
+
+void* fresh_mapping(std::size_t bytes) {
+  void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (data == MAP_FAILED) return nullptr;
+  // Huge pages for the whole mapping, so that it stays one region that mremap
+  // can move (advising part of it would split it); growth keeps the advice.
+  madvise(data, bytes, MADV_HUGEPAGE);
+  return data;
+}
+
+}  // namespace
+
+void* map_pages(std::size_t& bytes) {
+  bytes = whole_pages(bytes);
+  Kept found{nullptr, 0};
+  {
+    auto& c = cache();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    // The smallest kept mapping that holds `bytes` (arrays grow, and are
+    // trimmed to size when done); else the largest smaller one, grown below.
+    int fit = -1, grow = -1;
+    for (int i = 0; i < c.count; ++i) {
+      std::size_t size = c.kept[i].bytes;
+      if (size >= bytes && (fit < 0 || size < c.kept[fit].bytes)) fit = i;
+      if (size < bytes && (grow < 0 || size > c.kept[grow].bytes)) grow = i;
+    }
+    if (fit >= 0) found = c.take(fit);
+    else if (grow >= 0) found = c.take(grow);
+  }
+  if (!found.data) return fresh_mapping(bytes);
+  if (found.bytes >= bytes) {
+    bytes = found.bytes;
+    return found.data;
+  }
+  if (void* grown = remap_pages(found.data, found.bytes, bytes)) return grown;
+  unmap_pages(found.data, found.bytes);
+  return fresh_mapping(bytes);
+}
+
+void* remap_pages(void* data, std::size_t old_bytes, std::size_t new_bytes) {
+  void* moved = mremap(data, old_bytes, new_bytes, MREMAP_MAYMOVE);
+  return moved == MAP_FAILED ? nullptr : moved;
+}
+
+void unmap_pages(void* data, std::size_t bytes) {
+  {
+    auto& c = cache();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    // Room by dropping the smallest kept mappings, if this one is worth more.
+    while (c.count > 0 && (c.count == kKeptMappings || c.bytes + bytes > kKeptBytes)) {
+      int smallest = 0;
+      for (int i = 1; i < c.count; ++i)
+        if (c.kept[i].bytes < c.kept[smallest].bytes) smallest = i;
+      if (c.kept[smallest].bytes >= bytes) break;
+      Kept dropped = c.take(smallest);
+      munmap(dropped.data, dropped.bytes);
+    }
+    if (c.count < kKeptMappings && c.bytes + bytes <= kKeptBytes) {
+#if defined(MADV_FREE)
+      madvise(data, bytes, MADV_FREE);
+#endif
+      c.kept[c.count++] = {data, bytes};
+      c.bytes += bytes;
+      return;
+    }
+  }
+  munmap(data, bytes);
+}
+
+#else
+
+void* map_pages(std::size_t&) { return nullptr; }
+void* remap_pages(void*, std::size_t, std::size_t) { return nullptr; }
+void unmap_pages(void*, std::size_t) {}
+
+#endif
 
 }  // namespace quillon

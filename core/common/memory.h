@@ -1,5 +1,5 @@
 #pragma once
-// Hints for large buffers (input texts, Document arrays, written output).
+// Large buffers: hints for them, and page mappings for growable arrays.
 
 #include <cstddef>
 
@@ -10,5 +10,21 @@ namespace quillon {
 // instead of tens of thousands. Only worth it for buffers of megabytes; a
 // no-op elsewhere and where the system does not offer it.
 void advise_large_buffer(void* data, std::size_t bytes);
+
+// Page mappings for large arrays (Linux only; elsewhere callers use malloc).
+// A released mapping is kept for a while and handed out again, so that
+// parsing a document after another (each edit of a large text re-parses it)
+// reuses memory that is already faulted in instead of faulting and zeroing
+// every page anew. Kept mappings are marked free to the kernel, which takes
+// them back under memory pressure. Sizes are whole pages.
+constexpr std::size_t kPageBytes = 4096;
+inline std::size_t whole_pages(std::size_t bytes) { return (bytes + kPageBytes - 1) & ~(kPageBytes - 1); }
+
+// A mapping of at least `bytes` (updated to its real size), or nullptr.
+void* map_pages(std::size_t& bytes);
+// The mapping resized to `new_bytes`, perhaps moved, contents kept up to the
+// smaller size; nullptr when that fails (the old mapping is then unchanged).
+void* remap_pages(void* data, std::size_t old_bytes, std::size_t new_bytes);
+void unmap_pages(void* data, std::size_t bytes);
 
 }  // namespace quillon

@@ -1,10 +1,10 @@
 #pragma once
-// A growable array of plain values. Past a megabyte it lives in a mapping of
-// its own, grown and trimmed with mremap, which moves page mappings instead of
-// copying bytes into a second buffer that must be faulted in: a Document's
-// large arrays grow and are trimmed to size without a copy. std::vector (and
-// realloc, which keeps blocks up to 32 MB on the heap once glibc has raised
-// its threshold) always copies.
+// A growable array of plain values. Past a megabyte it lives in a page
+// mapping of its own (see map_pages), grown and trimmed with mremap, which
+// moves page mappings instead of copying bytes into a second buffer that must
+// be faulted in: a Document's large arrays grow and are trimmed to size
+// without a copy. std::vector (and realloc, which keeps blocks up to 32 MB on
+// the heap once glibc has raised its threshold) always copies.
 
 #include <cstddef>
 #include <cstdlib>
@@ -13,9 +13,7 @@
 #include <string_view>
 #include <type_traits>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+#include "core/common/memory.h"
 
 namespace quillon {
 
@@ -105,9 +103,6 @@ class PodArray {
   bool mapped_ = false;  // data_ is a mapping of its own, else from malloc
 
   static constexpr std::size_t kMapBytes = std::size_t{1} << 20;
-  static constexpr std::size_t kPage = 4096;
-
-  static std::size_t whole_pages(std::size_t bytes) { return (bytes + kPage - 1) & ~(kPage - 1); }
 
   void forget() {
     data_ = nullptr;
@@ -116,16 +111,10 @@ class PodArray {
   }
 
   void release() {
-#if defined(__linux__)
-    if (mapped_) {
-      munmap(data_, whole_pages(capacity_ * sizeof(T)));
-      data_ = nullptr;
-      mapped_ = false;
-      return;
-    }
-#endif
-    std::free(data_);
+    if (mapped_) unmap_pages(data_, whole_pages(capacity_ * sizeof(T)));
+    else std::free(data_);
     data_ = nullptr;
+    mapped_ = false;
   }
 
   void assign(const T* values, std::size_t count) {
@@ -143,16 +132,11 @@ class PodArray {
 #if defined(__linux__)
     if (mapped_ || capacity * sizeof(T) >= kMapBytes) {
       // Whole pages; the slack past `capacity` is usable capacity.
-      const std::size_t bytes = whole_pages(capacity * sizeof(T));
-      void* grown = MAP_FAILED;
-      if (mapped_) grown = mremap(data_, whole_pages(capacity_ * sizeof(T)), bytes, MREMAP_MAYMOVE);
-      if (grown == MAP_FAILED) {
-        grown = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (grown == MAP_FAILED) throw std::bad_alloc();
-        // Huge pages for the whole mapping, so that it stays one region that
-        // mremap can move (advising part of it would split it); growth keeps
-        // the advice.
-        madvise(grown, bytes, MADV_HUGEPAGE);
+      std::size_t bytes = whole_pages(capacity * sizeof(T));
+      void* grown = mapped_ ? remap_pages(data_, whole_pages(capacity_ * sizeof(T)), bytes) : nullptr;
+      if (!grown) {
+        grown = map_pages(bytes);
+        if (!grown) throw std::bad_alloc();
         const std::size_t keep = size_ < capacity ? size_ : capacity;
         if (keep) std::memcpy(grown, data_, keep * sizeof(T));
         release();

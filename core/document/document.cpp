@@ -450,6 +450,7 @@ Document DocumentBuilder::finish() {
   s.doc.children_.shrink_to_fit();
   s.doc.members_.shrink_to_fit();
   s.doc.keys_.shrink_to_fit();
+  s.doc.sources_.shrink_to_fit();
   s.doc.nodes_.shrink_to_fit();
   s.doc.arena_.shrink_to_fit();
   Document out = std::move(s.doc);
