@@ -14,14 +14,14 @@ namespace quillon::cli {
 namespace {
 
 // Reads the one optional FILE argument; nullopt after printing the reason.
-std::optional<std::string> input_for(const char* usage, const std::vector<std::string>& args, int& status) {
+std::optional<InputText> input_for(const char* usage, const std::vector<std::string>& args, int& status) {
   auto parsed = parse_args(args, {});
   if (!parsed || parsed->positionals.size() > 1) {
     write_error(std::string("Usage: quillon-cli ") + usage);
     status = 2;
     return std::nullopt;
   }
-  auto text = read_input(parsed->positionals.empty() ? "-" : parsed->positionals[0]);
+  auto text = read_input_text(parsed->positionals.empty() ? "-" : parsed->positionals[0]);
   if (!text.ok()) {
     write_error(text.error().message);
     status = 1;
@@ -34,7 +34,7 @@ int run_action(const char* usage, TextActionResult (*action)(std::string_view), 
   int status = 0;
   auto text = input_for(usage, args, status);
   if (!text) return status;
-  TextActionResult result = action(*text);
+  TextActionResult result = action(text->view());
   if (!result.text) {
     write_error(result.message);
     return 1;
@@ -43,8 +43,23 @@ int run_action(const char* usage, TextActionResult (*action)(std::string_view), 
   return 0;
 }
 
-int run_format(const std::vector<std::string>& args) { return run_action("format [FILE]", beautify_text, args); }
-int run_minify(const std::vector<std::string>& args) { return run_action("minify [FILE]", minify_text, args); }
+// Format and Minify write their result to standard output as it is made.
+int run_piecewise(const char* usage, TextActionResult (*action)(std::string_view, const TextSink&),
+                  const std::vector<std::string>& args) {
+  int status = 0;
+  auto text = input_for(usage, args, status);
+  if (!text) return status;
+  TextActionResult result = action(text->view(), [](std::string_view piece) { write_piece(piece); });
+  if (result.notice == NoticeKind::Error || result.notice == NoticeKind::Info) {
+    write_error(result.message);
+    return 1;
+  }
+  finish_output();
+  return 0;
+}
+
+int run_format(const std::vector<std::string>& args) { return run_piecewise("format [FILE]", beautify_text_to, args); }
+int run_minify(const std::vector<std::string>& args) { return run_piecewise("minify [FILE]", minify_text_to, args); }
 int run_stringify(const std::vector<std::string>& args) {
   return run_action("stringify [FILE]", stringify_text, args);
 }
@@ -58,11 +73,11 @@ int run_validate(const std::vector<std::string>& args) {
   int status = 0;
   auto text = input_for("validate [FILE]", args, status);
   if (!text) return status;
-  if (text->size() > kValidationSizeCeiling) {
+  if (text->view().size() > kValidationSizeCeiling) {
     write_error("JSON exceeds the 50 MB limit and was not checked.");
     return 1;
   }
-  Validation v = validate_json_text(*text);
+  Validation v = validate_json_text(text->view());
   if (!v.ok) {
     write_error(v.reason);
     return 1;

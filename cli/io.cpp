@@ -8,7 +8,10 @@
 #include <iterator>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/common/memory.h"
 
@@ -51,10 +54,62 @@ Result<std::string> read_input(const std::string& path) {
   return Result<std::string>::success(std::move(data));
 }
 
+InputText::~InputText() {
+  if (mapped_) munmap(const_cast<char*>(mapped_), mapped_size_);
+}
+
+InputText::InputText(InputText&& other) noexcept
+    : mapped_(other.mapped_), mapped_size_(other.mapped_size_), read_(std::move(other.read_)) {
+  other.mapped_ = nullptr;
+  other.mapped_size_ = 0;
+}
+
+InputText& InputText::operator=(InputText&& other) noexcept {
+  if (this != &other) {
+    if (mapped_) munmap(const_cast<char*>(mapped_), mapped_size_);
+    mapped_ = other.mapped_;
+    mapped_size_ = other.mapped_size_;
+    read_ = std::move(other.read_);
+    other.mapped_ = nullptr;
+    other.mapped_size_ = 0;
+  }
+  return *this;
+}
+
+Result<InputText> read_input_text(const std::string& path) {
+  InputText input;
+  if (!path.empty() && path != "-") {
+    // Mapping a regular file spares reading it into fresh memory, which costs
+    // more than the parse on large files.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Result<InputText>::failure(path + ": " + std::strerror(errno));
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+      auto size = static_cast<std::size_t>(info.st_size);
+      void* data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+      if (data != MAP_FAILED) {
+        close(fd);
+        input.mapped_ = static_cast<const char*>(data);
+        input.mapped_size_ = size;
+        return Result<InputText>::success(std::move(input));
+      }
+    }
+    close(fd);
+  }
+  auto text = read_input(path);
+  if (!text.ok()) return Result<InputText>::failure(text.error());
+  input.read_ = std::move(text).value();
+  return Result<InputText>::success(std::move(input));
+}
+
 void write_output(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }
+
+void write_piece(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+void finish_output() { std::fflush(stdout); }
 
 void write_error(std::string_view message) {
   std::fwrite(message.data(), 1, message.size(), stderr);

@@ -13,8 +13,32 @@ namespace quillon::cli {
 // Reads FILE, or standard input when the path is empty or "-". Bytes as they are.
 Result<std::string> read_input(const std::string& path);
 
+// An input text without a copy: a regular file is mapped read-only, other
+// inputs (standard input, pipes) are read into memory.
+class InputText {
+ public:
+  InputText() = default;
+  ~InputText();
+  InputText(InputText&& other) noexcept;
+  InputText& operator=(InputText&& other) noexcept;
+  InputText(const InputText&) = delete;
+  InputText& operator=(const InputText&) = delete;
+
+  std::string_view view() const { return mapped_ ? std::string_view(mapped_, mapped_size_) : std::string_view(read_); }
+
+ private:
+  friend Result<InputText> read_input_text(const std::string& path);
+  const char* mapped_ = nullptr;
+  std::size_t mapped_size_ = 0;
+  std::string read_;
+};
+Result<InputText> read_input_text(const std::string& path);
+
 // Writes text to standard output as it is (no newline added).
 void write_output(std::string_view text);
+// Writes part of the output; finish_output() flushes it once all is written.
+void write_piece(std::string_view text);
+void finish_output();
 // Writes a message line to standard error.
 void write_error(std::string_view message);
 

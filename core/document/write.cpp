@@ -19,33 +19,55 @@ namespace {
 // Output straight into the string's storage: room() makes space for a
 // token's worst case, done() records how much of it was written. Writing
 // through a pointer instead of appending byte by byte is most of the writer's
-// speed; the string is cut to its written length at the end.
+// speed; the string is cut to its written length at the end. With a sink,
+// the string is a buffer of about a megabyte that is handed on whenever it
+// fills, so a large text is never held whole.
 class Out {
  public:
-  explicit Out(std::string& s) : s_(s), length_(s.size()) {}
-  ~Out() { s_.resize(length_); }
+  explicit Out(std::string& s, const JsonSink* sink = nullptr)
+      : s_(s), length_(s.size()), limit_(s.size()), sink_(sink) {}
+  ~Out() {
+    s_.resize(length_);
+    if (sink_ && length_) (*sink_)(s_);
+  }
   Out(const Out&) = delete;
   Out& operator=(const Out&) = delete;
 
   char* room(std::size_t n) {
-    if (s_.size() - length_ < n) grow(n);
+    if (length_ + n > limit_) grow(n);
     return s_.data() + length_;
   }
   void done(char* end) { length_ = static_cast<std::size_t>(end - s_.data()); }
-  // Capacity for a large text, touched only as it is written.
-  void expect(std::size_t total) {
-    if (total > s_.capacity()) move_to(total);
+  // Capacity for `more` bytes of a large text, touched only as it is written.
+  void expect(std::size_t more) {
+    if (!sink_ && length_ + more > s_.capacity()) move_to(length_ + more);
   }
 
  private:
   static constexpr std::size_t kStep = std::size_t{1} << 20;
 
   void grow(std::size_t n) {
+    if (sink_) {
+      // Hand on what is written and go on in a buffer of a megabyte, or of
+      // the token's size for a larger token.
+      if (length_) (*sink_)(std::string_view(s_.data(), length_));
+      length_ = 0;
+      const std::size_t size = std::max(n, kStep);
+      if (s_.size() > 2 * size) {
+        s_.resize(size);
+        s_.shrink_to_fit();
+      }
+      if (s_.size() < size) s_.resize(size);
+      // A larger token is handed on by the next call.
+      limit_ = kStep;
+      return;
+    }
     std::size_t need = length_ + n;
     if (need > s_.capacity()) move_to(std::max(s_.capacity() + s_.capacity() / 2, need));
     // Zero-filling is the price of writing into a std::string; do it a
     // megabyte at a time so that the unused capacity stays untouched.
     s_.resize(std::min(s_.capacity(), std::max(need, length_ + kStep)));
+    limit_ = s_.size();
   }
 
   void move_to(std::size_t capacity) {
@@ -58,6 +80,8 @@ class Out {
 
   std::string& s_;
   std::size_t length_;
+  std::size_t limit_;  // room() grows (or hands on) what would pass this
+  const JsonSink* sink_;
 };
 
 // Which bytes a string literal cannot hold as they are: 1 for quote,
@@ -190,15 +214,16 @@ void append_number(std::string& out, const Document& doc, NodeId node) {
   else append_number_text(out, doc.number(node));
 }
 
-void append_json(std::string& out, const Document& doc, NodeId node, Layout layout) {
+namespace {
+
+void write_to(Out& o, const Document& doc, NodeId node, Layout layout) {
   if (!doc.has_value()) return;
   const bool indented = layout == Layout::Indented;
-  Out o(out);
   if (node == doc.root()) {
     // Most writes are of whole documents: a first guess at the size saves
     // regrowing a large text several times.
     std::size_t guess = doc.memory_bytes();
-    o.expect(out.size() + (indented ? guess * 2 : guess));
+    o.expect(indented ? guess * 2 : guess);
   }
   struct Frame {
     NodeId node;
@@ -271,6 +296,19 @@ void append_json(std::string& out, const Document& doc, NodeId node, Layout layo
       break;
     }
   }
+}
+
+}  // namespace
+
+void append_json(std::string& out, const Document& doc, NodeId node, Layout layout) {
+  Out o(out);
+  write_to(o, doc, node, layout);
+}
+
+void write_json_pieces(const Document& doc, NodeId node, Layout layout, const JsonSink& sink) {
+  std::string buffer;
+  Out o(buffer, &sink);
+  write_to(o, doc, node, layout);
 }
 
 std::string write_json(const Document& doc, NodeId node, Layout layout) {

@@ -4,6 +4,7 @@
 // Strings escape only ", \, control characters (\b \f \n \r \t, else \u00xx)
 // and unpaired surrogates; numbers in number text, or their kept source text.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,10 @@ enum class Layout { Compact, Indented };
 
 std::string write_json(const Document& doc, NodeId node, Layout layout);
 void append_json(std::string& out, const Document& doc, NodeId node, Layout layout);
+// The same text handed to `sink` in pieces of about a megabyte, in order, so
+// that output bound for a file or stream is never held whole.
+using JsonSink = std::function<void(std::string_view)>;
+void write_json_pieces(const Document& doc, NodeId node, Layout layout, const JsonSink& sink);
 
 // A JSON string literal, quotes included, with the writer's escaping.
 void append_json_string(std::string& out, std::string_view wtf8);

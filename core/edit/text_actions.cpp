@@ -39,21 +39,43 @@ Document unwrap_strings(Document doc) {
 
 }  // namespace
 
-TextActionResult beautify_text(std::string_view text) {
+namespace {
+
+// The document, unwrapped, written with `layout`: into the result's text, or
+// to `sink` in pieces when there is one.
+TextActionResult written(Document parsed, Layout layout, const TextSink* sink, NoticeKind kind = NoticeKind::None,
+                         std::string_view message = {}) {
+  Document doc = unwrap_strings(std::move(parsed));
+  if (!sink) return changed(write_json(doc, doc.root(), layout), kind, message);
+  write_json_pieces(doc, doc.root(), layout, *sink);
+  return notice(kind, message);
+}
+
+TextActionResult beautify(std::string_view text, const TextSink* sink) {
   if (is_blank(text)) return notice(NoticeKind::Info, kAddJsonFirst);
   auto parsed = parse_json(text);
   if (!parsed.ok()) return invalid_json(parsed.error());
-  Document doc = unwrap_strings(std::move(parsed).value());
-  return changed(write_json(doc, doc.root(), Layout::Indented), NoticeKind::Success, "JSON formatted successfully!");
+  return written(std::move(parsed).value(), Layout::Indented, sink, NoticeKind::Success,
+                 "JSON formatted successfully!");
 }
 
-TextActionResult minify_text(std::string_view text) {
+TextActionResult minify(std::string_view text, const TextSink* sink) {
   if (is_blank(text)) return notice(NoticeKind::Info, kAddJsonFirst);
   auto parsed = parse_json(text);
-  if (!parsed.ok()) return changed(collapse_white_space(text));
-  Document doc = unwrap_strings(std::move(parsed).value());
-  return changed(write_json(doc, doc.root(), Layout::Compact));
+  if (!parsed.ok()) {
+    if (!sink) return changed(collapse_white_space(text));
+    (*sink)(collapse_white_space(text));
+    return notice(NoticeKind::None, {});
+  }
+  return written(std::move(parsed).value(), Layout::Compact, sink);
 }
+
+}  // namespace
+
+TextActionResult beautify_text(std::string_view text) { return beautify(text, nullptr); }
+TextActionResult minify_text(std::string_view text) { return minify(text, nullptr); }
+TextActionResult beautify_text_to(std::string_view text, const TextSink& sink) { return beautify(text, &sink); }
+TextActionResult minify_text_to(std::string_view text, const TextSink& sink) { return minify(text, &sink); }
 
 TextActionResult stringify_text(std::string_view text) {
   if (is_blank(text)) return notice(NoticeKind::Info, kAddJsonFirst);

@@ -76,3 +76,31 @@ TEST(WriteJson, ScalarsAtTheRoot) {
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// Written in pieces, the text is the same as written whole: across the
+// megabyte boundaries, with a string larger than a piece, and with kept
+// number sources.
+TEST(WriteJson, PiecesJoinToTheWholeText) {
+  std::string text = "{\"big\":\"" + std::string(3 << 20, 'x') + "\",\"rows\":[";
+  for (int i = 0; i < 60000; ++i) text += (i ? "," : "") + std::string("{\"id\":12345678901234567890,\"v\":1.5e3}");
+  text += "]}";
+  auto doc = parse_json(text);
+  ASSERT_TRUE(doc.ok());
+  for (Layout layout : {Layout::Compact, Layout::Indented}) {
+    std::string joined;
+    std::size_t pieces = 0;
+    write_json_pieces(doc.value(), 0, layout, [&](std::string_view piece) {
+      EXPECT_FALSE(piece.empty());
+      joined.append(piece);
+      ++pieces;
+    });
+    EXPECT_EQ(joined, write_json(doc.value(), 0, layout));
+    EXPECT_GT(pieces, 2u);
+  }
+}
+
+}  // namespace
+}  // namespace quillon
