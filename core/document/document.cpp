@@ -12,27 +12,6 @@ namespace quillon {
 
 // ---- Document ----------------------------------------------------------------
 
-std::string_view Document::number_source(NodeId n) const {
-  if (!(nodes_[n].flags & kHasSource)) return {};
-  auto it = std::lower_bound(sources_.begin(), sources_.end(), n,
-                             [](const NumberSource& s, NodeId id) { return s.node < id; });
-  if (it == sources_.end() || it->node != n) return {};
-  return std::string_view(arena_.data() + it->offset, it->length);
-}
-
-std::string_view Document::number_source(NodeId n, std::size_t& cursor) const {
-  if (!(nodes_[n].flags & kHasSource)) return {};
-  // Sources are sorted by node, so in-order callers find theirs next.
-  if (cursor >= sources_.size() || sources_[cursor].node != n) {
-    auto it = std::lower_bound(sources_.begin(), sources_.end(), n,
-                               [](const NumberSource& s, NodeId id) { return s.node < id; });
-    if (it == sources_.end() || it->node != n) return {};
-    cursor = static_cast<std::size_t>(it - sources_.begin());
-  }
-  const NumberSource& s = sources_[cursor++];
-  return std::string_view(arena_.data() + s.offset, s.length);
-}
-
 std::optional<NodeId> Document::find(NodeId object, std::string_view name) const {
   if (kind(object) != Kind::Object) return std::nullopt;
   const Node& node = nodes_[object];
@@ -47,7 +26,7 @@ std::optional<NodeId> Document::find(NodeId object, std::string_view name) const
 
 std::size_t Document::memory_bytes() const {
   return sizeof(Document) + nodes_.capacity() * sizeof(Node) + children_.capacity() * sizeof(NodeId) +
-         members_.capacity() * sizeof(Member) + keys_.capacity() * sizeof(KeyRef) + sources_.capacity() * sizeof(NumberSource) + arena_.capacity();
+         members_.capacity() * sizeof(Member) + keys_.capacity() * sizeof(KeyRef) + arena_.capacity();
 }
 
 // ---- DocumentBuilder -----------------------------------------------------------
@@ -69,6 +48,26 @@ bool array_index(std::string_view name, std::uint32_t& index) {
   if (v > 4294967294ull) return false;
   index = static_cast<std::uint32_t>(v);
   return true;
+}
+
+// memcpy for the short texts of numbers, without a call: overlapping 8-byte
+// moves that read and write only within the two ranges.
+inline void copy_short(char* out, const char* in, std::size_t n) {
+  if (n < 8) {
+    for (std::size_t i = 0; i < n; ++i) out[i] = in[i];
+    return;
+  }
+  if (n > 32) {
+    std::memcpy(out, in, n);
+    return;
+  }
+  std::uint64_t w;
+  for (std::size_t i = 0; i + 8 < n; i += 8) {
+    std::memcpy(&w, in + i, 8);
+    std::memcpy(out + i, &w, 8);
+  }
+  std::memcpy(&w, in + n - 8, 8);
+  std::memcpy(out + n - 8, &w, 8);
 }
 
 }  // namespace
@@ -167,6 +166,24 @@ struct DocumentBuilder::State {
     auto id = static_cast<NodeId>(doc.nodes_.size());
     doc.nodes_.push_back(Document::Node{kind, 0, 0, a, b});
     return id;
+  }
+
+  void add_number(double value, std::string_view source) {
+    if (source.empty()) {
+      std::uint64_t bits;
+      std::memcpy(&bits, &value, sizeof bits);
+      attach(new_node(Kind::Number, static_cast<std::uint32_t>(bits), static_cast<std::uint32_t>(bits >> 32)));
+      return;
+    }
+    // The double, then the text: number() and number_source() read both
+    // from the node's one offset.
+    auto offset = static_cast<std::uint32_t>(doc.arena_.size());
+    char* out = doc.arena_.extend(sizeof value + source.size());
+    std::memcpy(out, &value, sizeof value);
+    copy_short(out + sizeof value, source.data(), source.size());
+    NodeId id = new_node(Kind::Number, offset, static_cast<std::uint32_t>(source.size()));
+    doc.nodes_[id].flags |= Document::kHasSource;
+    attach(id);
   }
 
   void attach(NodeId node) {
@@ -384,28 +401,12 @@ void DocumentBuilder::number(double value, std::string_view source) {
     }
     value = json_number_value(source);
   }
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  NodeId id = state_->new_node(Kind::Number, static_cast<std::uint32_t>(bits), static_cast<std::uint32_t>(bits >> 32));
-  if (keep) {
-    state_->doc.nodes_[id].flags |= Document::kHasSource;
-    auto offset = state_->append_arena(source);
-    state_->doc.sources_.push_back({id, offset, static_cast<std::uint32_t>(source.size())});
-  }
-  state_->attach(id);
+  state_->add_number(value, keep ? source : std::string_view{});
 }
 
 void DocumentBuilder::number_kept(double value, std::string_view kept_source) {
   if (!state_->accepting()) return;
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  NodeId id = state_->new_node(Kind::Number, static_cast<std::uint32_t>(bits), static_cast<std::uint32_t>(bits >> 32));
-  if (!kept_source.empty()) {
-    state_->doc.nodes_[id].flags |= Document::kHasSource;
-    auto offset = state_->append_arena(kept_source);
-    state_->doc.sources_.push_back({id, offset, static_cast<std::uint32_t>(kept_source.size())});
-  }
-  state_->attach(id);
+  state_->add_number(value, kept_source);
 }
 
 void DocumentBuilder::string(std::string_view wtf8) {
@@ -450,7 +451,6 @@ Document DocumentBuilder::finish() {
   s.doc.children_.shrink_to_fit();
   s.doc.members_.shrink_to_fit();
   s.doc.keys_.shrink_to_fit();
-  s.doc.sources_.shrink_to_fit();
   s.doc.nodes_.shrink_to_fit();
   s.doc.arena_.shrink_to_fit();
   Document out = std::move(s.doc);

@@ -40,18 +40,23 @@ class Document {
   double number(NodeId n) const {
     const Node& node = nodes_[n];
     if (node.kind != Kind::Number) return 0;
-    std::uint64_t bits = (static_cast<std::uint64_t>(node.b) << 32) | node.a;
     double value;
+    if (node.flags & kHasSource) {
+      std::memcpy(&value, arena_.data() + node.a, sizeof value);
+      return value;
+    }
+    std::uint64_t bits = (static_cast<std::uint64_t>(node.b) << 32) | node.a;
     std::memcpy(&value, &bits, sizeof value);
     return value;
   }
   // The number's source text when the double does not hold its exact value
   // (more digits than a double carries, as in 64-bit ids, or beyond the double
   // range, as in 1e400); empty when the double is exact.
-  std::string_view number_source(NodeId n) const;
-  // The same, faster for callers that ask in ascending node order (writers):
-  // `cursor` starts at 0 and is kept between calls.
-  std::string_view number_source(NodeId n, std::size_t& cursor) const;
+  std::string_view number_source(NodeId n) const {
+    const Node& node = nodes_[n];
+    if (!(node.flags & kHasSource)) return {};
+    return std::string_view(arena_.data() + node.a + sizeof(double), node.b);
+  }
 
   std::string_view string(NodeId n) const {  // WTF-8
     const Node& node = nodes_[n];
@@ -81,11 +86,13 @@ class Document {
  private:
   friend class DocumentBuilder;
 
-  // 12 bytes a node. A number keeps its double in a/b (bit copy); a string
-  // points into the arena; an array into children_, an object into members_.
+  // 12 bytes a node. A number keeps its double in a/b (bit copy), or, with
+  // kHasSource, its double and then its source text in the arena at a (b:
+  // the text's length); a string points into the arena; an array into
+  // children_, an object into members_.
   struct Node {
     Kind kind;
-    std::uint8_t flags;  // kHasSource: the number's source text is in sources_
+    std::uint8_t flags;  // kHasSource
     std::uint16_t unused;
     std::uint32_t a;  // string: arena offset; container: offset in children_ / members_
     std::uint32_t b;  // string: byte length; container: count
@@ -101,18 +108,11 @@ class Document {
     std::uint32_t key;  // index in keys_
     NodeId value;
   };
-  // Source texts of the few numbers a double cannot hold, sorted by node.
-  struct NumberSource {
-    NodeId node;
-    std::uint32_t offset;  // in arena_
-    std::uint32_t length;
-  };
 
   PodArray<Node> nodes_;
   PodArray<NodeId> children_;  // array elements, contiguous per array
   PodArray<Member> members_;   // object members in held order, contiguous per object
   PodArray<KeyRef> keys_;
-  PodArray<NumberSource> sources_;
   PodArray<char> arena_;       // string contents, member names, kept number texts
 };
 

@@ -232,7 +232,6 @@ void write_to(Out& o, const Document& doc, NodeId node, Layout layout) {
     bool object;
   };
   std::vector<Frame> stack;
-  std::size_t source_cursor = 0;
   NodeId current = node;
   for (;;) {
     // Write `current`; containers open a frame instead of recursing.
@@ -241,7 +240,7 @@ void write_to(Out& o, const Document& doc, NodeId node, Layout layout) {
       case Kind::True: o.done(literal(o.room(4), "true", 4)); break;
       case Kind::False: o.done(literal(o.room(5), "false", 5)); break;
       case Kind::Number: {
-        std::string_view source = doc.number_source(current, source_cursor);
+        std::string_view source = doc.number_source(current);
         if (!source.empty()) o.done(literal(o.room(source.size()), source.data(), source.size()));
         else o.done(write_number_text(o.room(kMaxNumberText), doc.number(current)));
         break;
