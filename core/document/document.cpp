@@ -7,10 +7,49 @@
 
 #include "core/common/memory.h"
 #include "core/document/number.h"
+#include "core/document/number_text.h"
 
 namespace quillon {
 
 // ---- Document ----------------------------------------------------------------
+
+namespace {
+
+CompactDecimal compact_of(std::uint8_t flags, std::uint32_t a, std::uint32_t b, std::int16_t exponent) {
+  return {(flags & 4) != 0, (static_cast<std::uint64_t>(b) << 32) | a, exponent};
+}
+
+}  // namespace
+
+double Document::kept_number(const Node& node) const {
+  if (node.flags & kDecimal) return compact_decimal_value(compact_of(node.flags, node.a, node.b, node.exponent));
+  double value;
+  std::memcpy(&value, arena_.data() + node.a, sizeof value);
+  return value;
+}
+
+std::string Document::number_source(NodeId n) const {
+  if (!has_number_source(n)) return {};
+  const Node& node = nodes_[n];
+  if (node.flags & kHasSource) return std::string(arena_.data() + node.a + sizeof(double), node.b);
+  char text[kMaxNumberText];
+  return std::string(text, write_number(text, n));
+}
+
+std::size_t Document::number_room(NodeId n) const {
+  const Node& node = nodes_[n];
+  return node.flags & kHasSource ? node.b : kMaxNumberText;
+}
+
+char* Document::write_number(char* out, NodeId n) const {
+  const Node& node = nodes_[n];
+  if (node.flags & kHasSource) {
+    std::memcpy(out, arena_.data() + node.a + sizeof(double), node.b);
+    return out + node.b;
+  }
+  if (node.flags & kDecimal) return write_compact_decimal(out, compact_of(node.flags, node.a, node.b, node.exponent));
+  return write_number_text(out, number(n));
+}
 
 std::optional<NodeId> Document::find(NodeId object, std::string_view name) const {
   if (kind(object) != Kind::Object) return std::nullopt;
@@ -168,6 +207,15 @@ struct DocumentBuilder::State {
     return id;
   }
 
+  void add_compact(const CompactDecimal& decimal) {
+    NodeId id = new_node(Kind::Number, static_cast<std::uint32_t>(decimal.digits),
+                         static_cast<std::uint32_t>(decimal.digits >> 32));
+    auto& node = doc.nodes_[id];
+    node.flags = Document::kDecimal | (decimal.negative ? Document::kNegative : 0);
+    node.exponent = static_cast<std::int16_t>(decimal.exponent);
+    attach(id);
+  }
+
   void add_number(double value, std::string_view source) {
     if (source.empty()) {
       std::uint64_t bits;
@@ -175,6 +223,8 @@ struct DocumentBuilder::State {
       attach(new_node(Kind::Number, static_cast<std::uint32_t>(bits), static_cast<std::uint32_t>(bits >> 32)));
       return;
     }
+    CompactDecimal compact;
+    if (compact_decimal_of(source, compact)) return add_compact(compact);
     // The double, then the text: number() and number_source() read both
     // from the node's one offset.
     auto offset = static_cast<std::uint32_t>(doc.arena_.size());
@@ -407,6 +457,11 @@ void DocumentBuilder::number(double value, std::string_view source) {
 void DocumentBuilder::number_kept(double value, std::string_view kept_source) {
   if (!state_->accepting()) return;
   state_->add_number(value, kept_source);
+}
+
+void DocumentBuilder::number_compact(double, const CompactDecimal& decimal) {
+  if (!state_->accepting()) return;
+  state_->add_compact(decimal);
 }
 
 void DocumentBuilder::string(std::string_view wtf8) {

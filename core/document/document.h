@@ -40,23 +40,22 @@ class Document {
   double number(NodeId n) const {
     const Node& node = nodes_[n];
     if (node.kind != Kind::Number) return 0;
-    double value;
-    if (node.flags & kHasSource) {
-      std::memcpy(&value, arena_.data() + node.a, sizeof value);
-      return value;
-    }
+    if (node.flags) return kept_number(node);
     std::uint64_t bits = (static_cast<std::uint64_t>(node.b) << 32) | node.a;
+    double value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
   }
   // The number's source text when the double does not hold its exact value
   // (more digits than a double carries, as in 64-bit ids, or beyond the double
   // range, as in 1e400); empty when the double is exact.
-  std::string_view number_source(NodeId n) const {
-    const Node& node = nodes_[n];
-    if (!(node.flags & kHasSource)) return {};
-    return std::string_view(arena_.data() + node.a + sizeof(double), node.b);
-  }
+  std::string number_source(NodeId n) const;
+  bool has_number_source(NodeId n) const { return kind(n) == Kind::Number && nodes_[n].flags != 0; }
+  // For writers: the number as a JSON text has it (its kept source text, or
+  // its number text) written at `out`, which has number_room(n) bytes of
+  // room; answers the end.
+  std::size_t number_room(NodeId n) const;
+  char* write_number(char* out, NodeId n) const;
 
   std::string_view string(NodeId n) const {  // WTF-8
     const Node& node = nodes_[n];
@@ -86,18 +85,23 @@ class Document {
  private:
   friend class DocumentBuilder;
 
-  // 12 bytes a node. A number keeps its double in a/b (bit copy), or, with
+  // 12 bytes a node. A number keeps its double in a/b (bit copy); or, with
   // kHasSource, its double and then its source text in the arena at a (b:
-  // the text's length); a string points into the arena; an array into
-  // children_, an object into members_.
+  // the text's length); or, with kDecimal, the source in compact form (see
+  // CompactDecimal): digits in a/b, exponent in `exponent`, kNegative. A
+  // string points into the arena; an array into children_, an object into
+  // members_.
   struct Node {
     Kind kind;
-    std::uint8_t flags;  // kHasSource
-    std::uint16_t unused;
+    std::uint8_t flags;
+    std::int16_t exponent;
     std::uint32_t a;  // string: arena offset; container: offset in children_ / members_
     std::uint32_t b;  // string: byte length; container: count
   };
   static constexpr std::uint8_t kHasSource = 1;
+  static constexpr std::uint8_t kDecimal = 2;
+  static constexpr std::uint8_t kNegative = 4;
+  double kept_number(const Node& node) const;
   // Member names are stored once each in keys_ (most documents repeat a few
   // names many times).
   struct KeyRef {
@@ -134,6 +138,9 @@ class DocumentBuilder {
   // For producers that have already decided: `kept_source`, when not empty, is
   // kept as the number's source text without further checks (a finite value).
   void number_kept(double value, std::string_view kept_source);
+  // The same for a kept source that the caller knows to be exactly the
+  // compact text of `decimal` (see CompactDecimal): it is not read again.
+  void number_compact(double value, const struct CompactDecimal& decimal);
   void string(std::string_view wtf8);
   void begin_array();
   void end_array();

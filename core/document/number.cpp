@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/document/digits.h"
+#include "core/document/number_text.h"
 
 namespace quillon {
 
@@ -444,6 +445,32 @@ double json_number_value(std::string_view text) {
     return negative ? -0.0 : 0.0;
   }
   return value;
+}
+
+bool compact_decimal_of(std::string_view source, CompactDecimal& out) {
+  SmallDecimal small = small_decimal_of(source);
+  if (!small.ok || small.digits == 0 || small.exponent < -22 || small.exponent > 22) return false;
+  out = {small.negative, small.digits, static_cast<int>(small.exponent)};
+  return is_compact_text(out, source);
+}
+
+bool is_compact_text(const CompactDecimal& d, std::string_view source) {
+  if (d.digits == 0 || d.digits >= 10000000000000000000ull || d.exponent < -22 || d.exponent > 22 ||
+      source.size() > kMaxNumberText)
+    return false;
+  char text[kMaxNumberText];
+  const char* end = write_compact_decimal(text, d);
+  return static_cast<std::size_t>(end - text) == source.size() && std::memcmp(text, source.data(), source.size()) == 0;
+}
+
+double compact_decimal_value(const CompactDecimal& d) {
+  double value = nearest_double(d.digits, d.exponent);
+  return d.negative ? -value : value;
+}
+
+char* write_compact_decimal(char* out, const CompactDecimal& d) {
+  if (d.negative) *out++ = '-';
+  return write_decimal(out, d.digits, digit_count(d.digits), d.exponent);
 }
 
 }  // namespace quillon

@@ -46,4 +46,21 @@ struct ScannedNumber {
 // `text` is the number's source, read when the fast ways do not decide.
 double scanned_number_value(const ScannedNumber& n, std::string_view text, bool& keep_source);
 
+// A kept number text in compact form: exactly the writer's layout (see
+// write_decimal) of a decimal of at most 19 digits whose exponent lies within
+// ±22, so that the text can be made again from the decimal and the double
+// found from it exactly. Most kept texts (17-digit coordinates, 64-bit ids)
+// are such.
+struct CompactDecimal {
+  bool negative;
+  std::uint64_t digits;  // no trailing zeros
+  int exponent;          // of the last digit, -22..22
+};
+bool compact_decimal_of(std::string_view source, CompactDecimal& out);
+// Whether `source` is the compact form's text of `d` (already read from it).
+bool is_compact_text(const CompactDecimal& d, std::string_view source);
+double compact_decimal_value(const CompactDecimal& d);
+// Writes the text at `out` (kMaxNumberText bytes of room) and answers its end.
+char* write_compact_decimal(char* out, const CompactDecimal& d);
+
 }  // namespace quillon

@@ -63,10 +63,14 @@ char* write_number_text(char* out, double value) {
   if (value < 1e15 && value == std::trunc(value)) return write_unsigned(out, static_cast<std::uint64_t>(value));
 
   ShortestDecimal d = shortest_decimal(value);
+  return write_decimal(out, d.digits, d.count, d.exponent);
+}
+
+char* write_decimal(char* out, std::uint64_t digit_value, int count, int exponent) {
   char digits[20];
-  const int k = d.count;
-  digits_backwards(digits + k, d.digits);
-  const int n = d.exponent + k;  // value = 0.digits × 10^n
+  const int k = count;
+  digits_backwards(digits + k, digit_value);
+  const int n = exponent + k;  // value = 0.digits × 10^n
   if (k <= n && n <= 21) {
     std::memcpy(out, digits, k);
     out += k;

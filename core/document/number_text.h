@@ -3,13 +3,19 @@
 // numbers without growing a string for each.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace quillon {
 
-// Enough room for any number text (-1.2345678901234567e-308, 0.0000012345678901234567).
+// Enough room for any number text (-1.2345678901234567e-308, 0.0000012345678901234567)
+// and for any write_decimal text after a sign (0.0000012345678901234567891).
 constexpr std::size_t kMaxNumberText = 32;
 
 // Writes number_text(value) at `out` and answers the end of it.
 char* write_number_text(char* out, double value);
+
+// The same layout for a positive decimal: `count` digits (no trailing zeros,
+// at most 19) whose last has the power of ten `exponent`.
+char* write_decimal(char* out, std::uint64_t digits, int count, int exponent);
 
 }  // namespace quillon

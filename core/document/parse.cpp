@@ -474,7 +474,14 @@ class Parser {
         p_ = q;
         bool keep = false;
         double value = scanned_number_value(n, source, keep);
-        builder_.number_kept(value, keep ? source : std::string_view{});
+        // A kept text is in the writer's own layout, and so kept compactly,
+        // when it is an integer or a fraction without trailing zeros whose
+        // leading zeros after "0." are five at most (at most 19 digits and no
+        // exponent part hold here).
+        if (keep && (fraction == 0 || (q[-1] != '0' && (*int_start != '0' || n.count - fraction > -6))))
+          builder_.number_compact(value, CompactDecimal{n.negative, n.digits, n.exponent});
+        else
+          builder_.number_kept(value, keep ? source : std::string_view{});
         return true;
       }
     }

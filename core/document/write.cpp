@@ -209,9 +209,8 @@ std::string json_string(std::string_view wtf8) {
 }
 
 void append_number(std::string& out, const Document& doc, NodeId node) {
-  std::string_view source = doc.number_source(node);
-  if (!source.empty()) out.append(source);
-  else append_number_text(out, doc.number(node));
+  Out o(out);
+  o.done(doc.write_number(o.room(doc.number_room(node)), node));
 }
 
 namespace {
@@ -239,12 +238,7 @@ void write_to(Out& o, const Document& doc, NodeId node, Layout layout) {
       case Kind::Null: o.done(literal(o.room(4), "null", 4)); break;
       case Kind::True: o.done(literal(o.room(4), "true", 4)); break;
       case Kind::False: o.done(literal(o.room(5), "false", 5)); break;
-      case Kind::Number: {
-        std::string_view source = doc.number_source(current);
-        if (!source.empty()) o.done(literal(o.room(source.size()), source.data(), source.size()));
-        else o.done(write_number_text(o.room(kMaxNumberText), doc.number(current)));
-        break;
-      }
+      case Kind::Number: o.done(doc.write_number(o.room(doc.number_room(current)), current)); break;
       case Kind::String: {
         std::string_view text = doc.string(current);
         o.done(write_string(o.room(string_room(text.size())), text));

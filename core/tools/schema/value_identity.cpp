@@ -19,7 +19,7 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
 std::uint64_t text_hash(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
 std::uint64_t number_hash(const Document& doc, NodeId n) {
-  if (doc.number_source(n).empty()) {
+  if (!doc.has_number_source(n)) {
     double d = doc.number(n);
     if (d == 0) d = 0;  // -0 and 0 are one value
     return std::hash<double>{}(d);
