@@ -174,6 +174,14 @@ TEST(ParseJson, LongNumbersReadExactlyAndKeepSourceOnlyWhenNeeded) {
       {"-2.2250738585072011e-308", true},
       {"1.7976931348623158e308", true},
       {"99999999999999999999", true},
+      // Kept texts, held either as their decimal or as text: both come back
+      // exactly as written.
+      {"-9007199254740993", true},
+      {"9007199254740993.0", true},
+      {"-0.0000065613616999999977", true},
+      {"0.00000065613616999999977", true},
+      {"65613616999999977e-21", true},
+      {"9.007199254740993e15", true},
   };
   for (const auto& c : cases) {
     auto doc = parse_json(c.text);
