@@ -276,8 +276,25 @@ inline bool extended_decimal(std::uint64_t w, int q, double& out) {
   out = static_cast<double>(x);
   return true;
 }
+// For a decimal d × 10^q (16 or 17 digits, |q| <= 22) that reads as the
+// double v: whether d is the decimal of its length nearest to v, which is
+// what the shortest text gives when no shorter decimal reads as v. Measured
+// as |d − v × 10^−q| against one half, in extended precision, whose error
+// here stays under 0.004; answers false when that is too close to call.
+inline bool nearest_of_its_length(std::uint64_t d, int q, double v, bool& nearest) {
+  if (!kExtendedIsWide) return false;
+  long double y = static_cast<long double>(v);
+  y = q <= 0 ? y * kExactPow10Extended[-q] : y / kExactPow10Extended[q];
+  long double distance = static_cast<long double>(d) - y;
+  if (distance < 0) distance = -distance;
+  if (distance < 0.49L) nearest = true;
+  else if (distance > 0.51L) nearest = false;
+  else return false;
+  return true;
+}
 #else
 inline bool extended_decimal(std::uint64_t, int, double&) { return false; }
+inline bool nearest_of_its_length(std::uint64_t, int, double, bool&) { return false; }
 #endif
 
 // The double nearest to w × 10^q for 0 < w < 10^19 and |q| <= 22.
@@ -368,11 +385,11 @@ double scanned_number_value(const ScannedNumber& n, std::string_view text, bool&
     if (in_range &&
         (nearest_double(nearer, e + 1) == magnitude_value || nearest_double(farther, e + 1) == magnitude_value)) {
       keep_source = true;
-    } else if (in_range && n.count == 16 && nearest_double(d - 1, e) != magnitude_value &&
-               nearest_double(d + 1, e) != magnitude_value) {
-      // Nothing shorter, and no other 16-digit decimal reads as this double
-      // (those that do lie next to each other): the source is its shortest text.
-      keep_source = false;
+    } else if (bool nearest = false; in_range && nearest_of_its_length(d, e, magnitude_value, nearest)) {
+      // Nothing shorter reads as this double (the decimals that do form one
+      // run, and the run would hold one of the two above), so its shortest
+      // text is the decimal of this length nearest to it.
+      keep_source = !nearest;
     } else {
       ShortestDecimal back = shortest_decimal(magnitude_value);
       keep_source = back.digits != d || back.exponent != e;
