@@ -39,7 +39,10 @@ best() {  # best of three CPU times in seconds of "$@", output discarded
 ratio() { echo "scale=2; $1 / $2" | bc; }
 mb() { echo "scale=1; $(stat -c %s "$1") / 1000000" | bc; }
 
-# In-process parse times: our parser and simdjson's DOM parser on the same bytes.
+# In-process parse times: our parser and simdjson's DOM parser on the same bytes,
+# best of five. simdjson reuses its parser's buffers between runs; our repeated
+# parses reuse the memory the previous Document released (as a re-parse after an
+# edit does in the window).
 cat > "$tmp/parse_compare.cpp" <<'CPP'
 #include <chrono>
 #include <cstdio>
