@@ -67,33 +67,36 @@ char* write_number_text(char* out, double value) {
 }
 
 char* write_decimal(char* out, std::uint64_t digit_value, int count, int exponent) {
-  char digits[20];
+  // The digits go to a buffer longer than any run of them, so that each part
+  // is moved with one fixed-size copy (no call): the copies may write past
+  // the text's end, within the room the caller gives (kMaxNumberText).
+  char digits[40];
   const int k = count;
   digits_backwards(digits + k, digit_value);
   const int n = exponent + k;  // value = 0.digits × 10^n
   if (k <= n && n <= 21) {
-    std::memcpy(out, digits, k);
+    std::memcpy(out, digits, 20);
     out += k;
     std::memset(out, '0', n - k);
     out += n - k;
   } else if (0 < n && n <= 21) {
-    std::memcpy(out, digits, n);
+    std::memcpy(out, digits, 20);
     out += n;
     *out++ = '.';
-    std::memcpy(out, digits + n, k - n);
+    std::memcpy(out, digits + n, 20);
     out += k - n;
   } else if (-6 < n && n <= 0) {
     *out++ = '0';
     *out++ = '.';
     std::memset(out, '0', -n);
     out += -n;
-    std::memcpy(out, digits, k);
+    std::memcpy(out, digits, 20);
     out += k;
   } else {
     *out++ = digits[0];
     if (k > 1) {
       *out++ = '.';
-      std::memcpy(out, digits + 1, k - 1);
+      std::memcpy(out, digits + 1, 20);
       out += k - 1;
     }
     *out++ = 'e';

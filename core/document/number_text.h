@@ -7,9 +7,10 @@
 
 namespace quillon {
 
-// Enough room for any number text (-1.2345678901234567e-308, 0.0000012345678901234567)
-// and for any write_decimal text after a sign (0.0000012345678901234567891).
-constexpr std::size_t kMaxNumberText = 32;
+// Room for any number text (-1.2345678901234567e-308, 0.0000012345678901234567)
+// or write_decimal text after a sign (0.0000012345678901234567891), with the
+// slack their fixed-size copies write past the end.
+constexpr std::size_t kMaxNumberText = 48;
 
 // Writes number_text(value) at `out` and answers the end of it.
 char* write_number_text(char* out, double value);
