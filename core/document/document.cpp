@@ -13,16 +13,12 @@ namespace quillon {
 
 // ---- Document ----------------------------------------------------------------
 
-namespace {
-
-CompactDecimal compact_of(std::uint8_t flags, std::uint32_t a, std::uint32_t b, std::int16_t exponent) {
-  return {(flags & 4) != 0, (static_cast<std::uint64_t>(b) << 32) | a, exponent};
+CompactDecimal Document::decimal_of(const Node& node) {
+  return {(node.flags & kNegative) != 0, (static_cast<std::uint64_t>(node.b) << 32) | node.a, node.exponent};
 }
 
-}  // namespace
-
 double Document::kept_number(const Node& node) const {
-  if (node.flags & kDecimal) return compact_decimal_value(compact_of(node.flags, node.a, node.b, node.exponent));
+  if (node.flags & kDecimal) return compact_decimal_value(decimal_of(node));
   double value;
   std::memcpy(&value, arena_.data() + node.a, sizeof value);
   return value;
@@ -47,7 +43,7 @@ char* Document::write_number(char* out, NodeId n) const {
     std::memcpy(out, arena_.data() + node.a + sizeof(double), node.b);
     return out + node.b;
   }
-  if (node.flags & kDecimal) return write_compact_decimal(out, compact_of(node.flags, node.a, node.b, node.exponent));
+  if (node.flags & kDecimal) return write_compact_decimal(out, decimal_of(node));
   return write_number_text(out, number(n));
 }
 
@@ -87,26 +83,6 @@ bool array_index(std::string_view name, std::uint32_t& index) {
   if (v > 4294967294ull) return false;
   index = static_cast<std::uint32_t>(v);
   return true;
-}
-
-// memcpy for the short texts of numbers, without a call: overlapping 8-byte
-// moves that read and write only within the two ranges.
-inline void copy_short(char* out, const char* in, std::size_t n) {
-  if (n < 8) {
-    for (std::size_t i = 0; i < n; ++i) out[i] = in[i];
-    return;
-  }
-  if (n > 32) {
-    std::memcpy(out, in, n);
-    return;
-  }
-  std::uint64_t w;
-  for (std::size_t i = 0; i + 8 < n; i += 8) {
-    std::memcpy(&w, in + i, 8);
-    std::memcpy(out + i, &w, 8);
-  }
-  std::memcpy(&w, in + n - 8, 8);
-  std::memcpy(out + n - 8, &w, 8);
 }
 
 }  // namespace
@@ -241,7 +217,7 @@ struct DocumentBuilder::State {
     auto offset = static_cast<std::uint32_t>(doc.arena_.size());
     char* out = doc.arena_.extend(sizeof value + source.size());
     std::memcpy(out, &value, sizeof value);
-    copy_short(out + sizeof value, source.data(), source.size());
+    std::memcpy(out + sizeof value, source.data(), source.size());
     NodeId id = new_node(Kind::Number, offset, static_cast<std::uint32_t>(source.size()));
     doc.nodes_[id].flags |= Document::kHasSource;
     attach(id);
@@ -470,7 +446,7 @@ void DocumentBuilder::number_kept(double value, std::string_view kept_source) {
   state_->add_number(value, kept_source);
 }
 
-void DocumentBuilder::number_compact(double, const CompactDecimal& decimal) {
+void DocumentBuilder::number_compact(const CompactDecimal& decimal) {
   if (!state_->accepting()) return;
   state_->add_compact(decimal);
 }

@@ -20,6 +20,8 @@
 
 namespace quillon {
 
+struct CompactDecimal;  // core/document/number.h
+
 enum class Kind : std::uint8_t { Null, False, True, Number, String, Array, Object };
 
 using NodeId = std::uint32_t;
@@ -102,6 +104,7 @@ class Document {
   static constexpr std::uint8_t kDecimal = 2;
   static constexpr std::uint8_t kNegative = 4;
   double kept_number(const Node& node) const;
+  static CompactDecimal decimal_of(const Node& node);
   // Member names are stored once each in keys_ (most documents repeat a few
   // names many times).
   struct KeyRef {
@@ -140,7 +143,7 @@ class DocumentBuilder {
   void number_kept(double value, std::string_view kept_source);
   // The same for a kept source that the caller knows to be exactly the
   // compact text of `decimal` (see CompactDecimal): it is not read again.
-  void number_compact(double value, const struct CompactDecimal& decimal);
+  void number_compact(const CompactDecimal& decimal);
   void string(std::string_view wtf8);
   void begin_array();
   void end_array();

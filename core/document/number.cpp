@@ -276,6 +276,7 @@ inline bool extended_decimal(std::uint64_t w, int q, double& out) {
   out = static_cast<double>(x);
   return true;
 }
+
 // For a decimal d × 10^q (16 or 17 digits, |q| <= 22) that reads as the
 // double v: whether d is the decimal of its length nearest to v, which is
 // what the shortest text gives when no shorter decimal reads as v. Measured

@@ -479,7 +479,7 @@ class Parser {
         // leading zeros after "0." are five at most (at most 19 digits and no
         // exponent part hold here).
         if (keep && (fraction == 0 || (q[-1] != '0' && (*int_start != '0' || n.count - fraction > -6))))
-          builder_.number_compact(value, CompactDecimal{n.negative, n.digits, n.exponent});
+          builder_.number_compact(CompactDecimal{n.negative, n.digits, n.exponent});
         else
           builder_.number_kept(value, keep ? source : std::string_view{});
         return true;
