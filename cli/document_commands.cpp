@@ -44,7 +44,7 @@ int run_action(const char* usage, TextActionResult (*action)(std::string_view), 
 }
 
 // Format and Minify write their result to standard output as it is made.
-int run_piecewise(const char* usage, TextActionResult (*action)(std::string_view, const TextSink&),
+int run_piecewise(const char* usage, TextActionResult (*action)(std::string_view, const JsonSink&),
                   const std::vector<std::string>& args) {
   int status = 0;
   auto text = input_for(usage, args, status);

@@ -43,7 +43,7 @@ namespace {
 
 // The document, unwrapped, written with `layout`: into the result's text, or
 // to `sink` in pieces when there is one.
-TextActionResult written(Document parsed, Layout layout, const TextSink* sink, NoticeKind kind = NoticeKind::None,
+TextActionResult written(Document parsed, Layout layout, const JsonSink* sink, NoticeKind kind = NoticeKind::None,
                          std::string_view message = {}) {
   Document doc = unwrap_strings(std::move(parsed));
   if (!sink) return changed(write_json(doc, doc.root(), layout), kind, message);
@@ -51,7 +51,7 @@ TextActionResult written(Document parsed, Layout layout, const TextSink* sink, N
   return notice(kind, message);
 }
 
-TextActionResult beautify(std::string_view text, const TextSink* sink) {
+TextActionResult beautify(std::string_view text, const JsonSink* sink) {
   if (is_blank(text)) return notice(NoticeKind::Info, kAddJsonFirst);
   auto parsed = parse_json(text);
   if (!parsed.ok()) return invalid_json(parsed.error());
@@ -59,7 +59,7 @@ TextActionResult beautify(std::string_view text, const TextSink* sink) {
                  "JSON formatted successfully!");
 }
 
-TextActionResult minify(std::string_view text, const TextSink* sink) {
+TextActionResult minify(std::string_view text, const JsonSink* sink) {
   if (is_blank(text)) return notice(NoticeKind::Info, kAddJsonFirst);
   auto parsed = parse_json(text);
   if (!parsed.ok()) {
@@ -74,8 +74,8 @@ TextActionResult minify(std::string_view text, const TextSink* sink) {
 
 TextActionResult beautify_text(std::string_view text) { return beautify(text, nullptr); }
 TextActionResult minify_text(std::string_view text) { return minify(text, nullptr); }
-TextActionResult beautify_text_to(std::string_view text, const TextSink& sink) { return beautify(text, &sink); }
-TextActionResult minify_text_to(std::string_view text, const TextSink& sink) { return minify(text, &sink); }
+TextActionResult beautify_text_to(std::string_view text, const JsonSink& sink) { return beautify(text, &sink); }
+TextActionResult minify_text_to(std::string_view text, const JsonSink& sink) { return minify(text, &sink); }
 
 TextActionResult stringify_text(std::string_view text) {
   if (is_blank(text)) return notice(NoticeKind::Info, kAddJsonFirst);

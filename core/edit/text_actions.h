@@ -3,10 +3,11 @@
 // Stringify and Parse (unstringify). Each answers the new text, or none when
 // the text stays, and the notification the window shows.
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/document/write.h"
 
 namespace quillon {
 
@@ -31,9 +32,8 @@ TextActionResult minify_text(std::string_view text);
 // Beautify and Minify handing the new text to `sink` in pieces as it is
 // written, in order; the result's `text` then stays empty. For the command
 // line, which writes large results without holding them whole.
-using TextSink = std::function<void(std::string_view)>;
-TextActionResult beautify_text_to(std::string_view text, const TextSink& sink);
-TextActionResult minify_text_to(std::string_view text, const TextSink& sink);
+TextActionResult beautify_text_to(std::string_view text, const JsonSink& sink);
+TextActionResult minify_text_to(std::string_view text, const JsonSink& sink);
 // The JSON string literal of the compact JSON.
 TextActionResult stringify_text(std::string_view text);
 // The content of a JSON string, exactly.
