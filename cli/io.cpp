@@ -37,6 +37,16 @@ bool read_all(std::FILE* file, std::string& data) {
   return !std::ferror(file);
 }
 
+// Reads an open file to its end and closes it; `name` heads the error.
+Result<std::string> read_and_close(std::FILE* file, const std::string& name) {
+  std::string data;
+  bool ok = read_all(file, data);
+  int err = errno;
+  std::fclose(file);
+  if (!ok) return Result<std::string>::failure(name + ": " + std::strerror(err));
+  return Result<std::string>::success(std::move(data));
+}
+
 }  // namespace
 
 Result<std::string> read_input(const std::string& path) {
@@ -47,11 +57,7 @@ Result<std::string> read_input(const std::string& path) {
   }
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return Result<std::string>::failure(path + ": " + std::strerror(errno));
-  bool ok = read_all(file, data);
-  int err = errno;
-  std::fclose(file);
-  if (!ok) return Result<std::string>::failure(path + ": " + std::strerror(err));
-  return Result<std::string>::success(std::move(data));
+  return read_and_close(file, path);
 }
 
 InputText::~InputText() {
@@ -78,7 +84,10 @@ InputText& InputText::operator=(InputText&& other) noexcept {
 
 Result<InputText> read_input_text(const std::string& path) {
   InputText input;
-  if (!path.empty() && path != "-") {
+  Result<std::string> text = Result<std::string>::success({});
+  if (path.empty() || path == "-") {
+    text = read_input(path);
+  } else {
     // Mapping a regular file spares reading it into fresh memory, which costs
     // more than the parse on large files.
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -94,22 +103,29 @@ Result<InputText> read_input_text(const std::string& path) {
         return Result<InputText>::success(std::move(input));
       }
     }
-    close(fd);
+    // Anything else is read through the same descriptor: opening a named
+    // pipe a second time could miss what its writer sent in between.
+    std::FILE* file = fdopen(fd, "rb");
+    if (!file) {
+      int err = errno;
+      close(fd);
+      return Result<InputText>::failure(path + ": " + std::strerror(err));
+    }
+    text = read_and_close(file, path);
   }
-  auto text = read_input(path);
   if (!text.ok()) return Result<InputText>::failure(text.error());
   input.read_ = std::move(text).value();
   return Result<InputText>::success(std::move(input));
 }
 
-void write_output(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-}
-
 void write_piece(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 void finish_output() { std::fflush(stdout); }
+
+void write_output(std::string_view text) {
+  write_piece(text);
+  finish_output();
+}
 
 void write_error(std::string_view message) {
   std::fwrite(message.data(), 1, message.size(), stderr);
