@@ -34,12 +34,18 @@ function fakeHost(initial: Record<number, string>) {
 
 const flush = () => new Promise((r) => setTimeout(r, 0));
 
+// A host holding `text` as id 1, and a mirror of it that the editor has just replaced.
+function mirrorOf(text: string) {
+  const host = fakeHost({ 1: text });
+  host.setHeld(1, text);
+  const mirror = new HostTextMirror(host.client);
+  mirror.replaced(text);
+  return { host, mirror };
+}
+
 describe('HostTextMirror', () => {
   it('replays edits on the held copy and holds the result once the editor text settles', async () => {
-    const host = fakeHost({ 1: '[1,2]' });
-    host.setHeld(1, '[1,2]');
-    const mirror = new HostTextMirror(host.client);
-    mirror.replaced('[1,2]');
+    const { host, mirror } = mirrorOf('[1,2]');
     // One event with two changes against the same text, then a second event.
     mirror.edited([{ offset: 1, length: 1, text: '10' }, { offset: 3, length: 1, text: '20' }]);
     mirror.edited([{ offset: 0, length: 0, text: ' ' }]);
@@ -51,10 +57,7 @@ describe('HostTextMirror', () => {
   });
 
   it('holds nothing when the copy does not match the editor text', async () => {
-    const host = fakeHost({ 1: '[1]' });
-    host.setHeld(1, '[1]');
-    const mirror = new HostTextMirror(host.client);
-    mirror.replaced('[1]');
+    const { host, mirror } = mirrorOf('[1]');
     mirror.edited([{ offset: 1, length: 1, text: '22' }]);
     mirror.settled('[2]'); // the editor says otherwise: a change went missing
     await flush();
@@ -67,10 +70,7 @@ describe('HostTextMirror', () => {
   });
 
   it('does not mirror a text the host does not hold, or one with carriage returns', async () => {
-    const host = fakeHost({ 1: '[1,\r\n2]' });
-    host.setHeld(1, '[1,\r\n2]');
-    const mirror = new HostTextMirror(host.client);
-    mirror.replaced('[1,\r\n2]');
+    const { host, mirror } = mirrorOf('[1,\r\n2]');
     mirror.edited([{ offset: 0, length: 0, text: ' ' }]);
     mirror.settled(' [1,\r\n2]');
     await flush();

@@ -74,12 +74,6 @@ TEST(WriteJson, ScalarsAtTheRoot) {
   }
 }
 
-}  // namespace
-}  // namespace quillon
-
-namespace quillon {
-namespace {
-
 // Written in pieces, the text is the same as written whole: across the
 // megabyte boundaries, with a string larger than a piece, and with kept
 // number sources.
