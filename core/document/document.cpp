@@ -24,6 +24,10 @@ double Document::kept_number(const Node& node) const {
   return value;
 }
 
+bool Document::decimal_is_kept(const Node& node) const {
+  return (node.flags & kDecimal) && !compact_decimal_is_exact(decimal_of(node));
+}
+
 std::string Document::number_source(NodeId n) const {
   if (!has_number_source(n)) return {};
   const Node& node = nodes_[n];
@@ -414,8 +418,14 @@ DocumentBuilder::DocumentBuilder() : state_(new State) {}
 DocumentBuilder::~DocumentBuilder() { delete state_; }
 
 void DocumentBuilder::reserve(std::size_t nodes, std::size_t arena_bytes) {
-  state_->doc.nodes_.room_for(nodes);
-  state_->doc.arena_.room_for(arena_bytes);
+  auto& doc = state_->doc;
+  doc.nodes_.room_for(nodes);
+  // Every value but the root is an element or a member; room reserved and
+  // left unused costs address space, not memory.
+  doc.children_.room_for(nodes);
+  doc.members_.room_for(nodes);
+  state_->pending.room_for(nodes / 8);
+  doc.arena_.room_for(arena_bytes);
 }
 
 void DocumentBuilder::null_value() {

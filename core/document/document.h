@@ -52,7 +52,10 @@ class Document {
   // (more digits than a double carries, as in 64-bit ids, or beyond the double
   // range, as in 1e400); empty when the double is exact.
   std::string number_source(NodeId n) const;
-  bool has_number_source(NodeId n) const { return kind(n) == Kind::Number && nodes_[n].flags != 0; }
+  bool has_number_source(NodeId n) const {
+    const Node& node = nodes_[n];
+    return node.kind == Kind::Number && node.flags != 0 && ((node.flags & kHasSource) || decimal_is_kept(node));
+  }
   // For writers: the number as a JSON text has it (its kept source text, or
   // its number text) written at `out`, which has number_room(n) bytes of
   // room; answers the end.
@@ -89,10 +92,13 @@ class Document {
 
   // 12 bytes a node. A number keeps its double in a/b (bit copy); or, with
   // kHasSource, its double and then its source text in the arena at a (b:
-  // the text's length); or, with kDecimal, the source in compact form (see
+  // the text's length); or, with kDecimal, its text in compact form (see
   // CompactDecimal): digits in a/b, exponent in `exponent`, kNegative. A
-  // string points into the arena; an array into children_, an object into
-  // members_.
+  // compact text is written back as it stands whether or not the double holds
+  // it exactly (when it does, it is the double's own number text), so the
+  // parser stores long numbers this way without working out either; the
+  // double and that question are answered when asked. A string points into
+  // the arena; an array into children_, an object into members_.
   struct Node {
     Kind kind;
     std::uint8_t flags;
@@ -104,6 +110,7 @@ class Document {
   static constexpr std::uint8_t kDecimal = 2;
   static constexpr std::uint8_t kNegative = 4;
   double kept_number(const Node& node) const;
+  bool decimal_is_kept(const Node& node) const;
   static CompactDecimal decimal_of(const Node& node);
   // Member names are stored once each in keys_ (most documents repeat a few
   // names many times).
@@ -141,8 +148,9 @@ class DocumentBuilder {
   // For producers that have already decided: `kept_source`, when not empty, is
   // kept as the number's source text without further checks (a finite value).
   void number_kept(double value, std::string_view kept_source);
-  // The same for a kept source that the caller knows to be exactly the
-  // compact text of `decimal` (see CompactDecimal): it is not read again.
+  // A number whose text the caller knows to be exactly the compact text of
+  // `decimal` (see CompactDecimal), kept or not: whether its double holds it
+  // is left to be asked.
   void number_compact(const CompactDecimal& decimal);
   void string(std::string_view wtf8);
   void begin_array();

@@ -486,6 +486,15 @@ double compact_decimal_value(const CompactDecimal& d) {
   return d.negative ? -value : value;
 }
 
+bool compact_decimal_is_exact(const CompactDecimal& d) {
+  char text[kMaxNumberText];
+  const char* end = write_compact_decimal(text, d);
+  bool keep = false;
+  scanned_number_value(ScannedNumber{d.negative, d.digits, digit_count(d.digits), d.exponent},
+                       std::string_view(text, static_cast<std::size_t>(end - text)), keep);
+  return !keep;
+}
+
 char* write_compact_decimal(char* out, const CompactDecimal& d) {
   if (d.negative) *out++ = '-';
   return write_decimal(out, d.digits, digit_count(d.digits), d.exponent);

@@ -60,6 +60,9 @@ bool compact_decimal_of(std::string_view source, CompactDecimal& out);
 // Whether `source` is the compact form's text of `d` (already read from it).
 bool is_compact_text(const CompactDecimal& d, std::string_view source);
 double compact_decimal_value(const CompactDecimal& d);
+// Whether the decimal's double has the same number text (so that the text
+// need not be kept).
+bool compact_decimal_is_exact(const CompactDecimal& d);
 // Writes the text at `out` (kMaxNumberText bytes of room) and answers its end.
 char* write_compact_decimal(char* out, const CompactDecimal& d);
 

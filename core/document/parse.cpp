@@ -472,16 +472,18 @@ class Parser {
         n.exponent = exponent;
         std::string_view source(p_, static_cast<std::size_t>(q - p_));
         p_ = q;
+        // A text is in the writer's own layout when it is an integer or a
+        // fraction without trailing zeros whose leading zeros after "0." are
+        // five at most (at most 19 digits and no exponent part hold here).
+        // Such a text of 16 digits or more is held as its decimal: neither its
+        // double nor whether the double holds it is needed to write it back.
+        if (n.count >= 16 && (fraction == 0 || (q[-1] != '0' && (*int_start != '0' || n.count - fraction > -6)))) {
+          builder_.number_compact(CompactDecimal{n.negative, n.digits, n.exponent});
+          return true;
+        }
         bool keep = false;
         double value = scanned_number_value(n, source, keep);
-        // A kept text is in the writer's own layout, and so kept compactly,
-        // when it is an integer or a fraction without trailing zeros whose
-        // leading zeros after "0." are five at most (at most 19 digits and no
-        // exponent part hold here).
-        if (keep && (fraction == 0 || (q[-1] != '0' && (*int_start != '0' || n.count - fraction > -6))))
-          builder_.number_compact(CompactDecimal{n.negative, n.digits, n.exponent});
-        else
-          builder_.number_kept(value, keep ? source : std::string_view{});
+        builder_.number_kept(value, keep ? source : std::string_view{});
         return true;
       }
     }
