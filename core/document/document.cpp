@@ -418,14 +418,8 @@ DocumentBuilder::DocumentBuilder() : state_(new State) {}
 DocumentBuilder::~DocumentBuilder() { delete state_; }
 
 void DocumentBuilder::reserve(std::size_t nodes, std::size_t arena_bytes) {
-  auto& doc = state_->doc;
-  doc.nodes_.room_for(nodes);
-  // Every value but the root is an element or a member; room reserved and
-  // left unused costs address space, not memory.
-  doc.children_.room_for(nodes);
-  doc.members_.room_for(nodes);
-  state_->pending.room_for(nodes / 8);
-  doc.arena_.room_for(arena_bytes);
+  state_->doc.nodes_.room_for(nodes);
+  state_->doc.arena_.room_for(arena_bytes);
 }
 
 void DocumentBuilder::null_value() {
