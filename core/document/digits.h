@@ -54,4 +54,24 @@ inline std::uint32_t eight_digits_value(const char* p) {
 #endif
 }
 
+// Writes v < 10^8 as eight ASCII digits (leading zeros included) at p,
+// splitting it in lanes of one 64-bit word instead of dividing digit by digit.
+inline void write_eight_digits(char* p, std::uint32_t v) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  // Two lanes of four digits, then four of two, then eight of one; each
+  // division is a multiply and shift exact for the lane's range.
+  std::uint64_t fours = (v / 10000) | (static_cast<std::uint64_t>(v % 10000) << 32);
+  std::uint64_t high = ((fours * 10486) >> 20) & 0x0000007F0000007Full;  // ÷100 below 10^4
+  std::uint64_t twos = ((fours - 100 * high) << 16) | high;
+  std::uint64_t tens = ((twos * 103) >> 10) & 0x000F000F000F000Full;  // ÷10 below 100
+  std::uint64_t ascii = (tens | ((twos - 10 * tens) << 8)) + 0x3030303030303030ull;
+  std::memcpy(p, &ascii, 8);
+#else
+  for (int i = 7; i >= 0; --i) {
+    p[i] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  }
+#endif
+}
+
 }  // namespace quillon

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/document/digits.h"
 #include "core/document/number.h"
 #include "core/document/write.h"
 
@@ -22,6 +23,11 @@ constexpr char kTwoDigits[] =
 // Writes v's decimal digits ending just before `end`, two at a time; answers
 // their start.
 char* digits_backwards(char* end, std::uint64_t v) {
+  while (v >= 100000000) {
+    end -= 8;
+    write_eight_digits(end, static_cast<std::uint32_t>(v % 100000000));
+    v /= 100000000;
+  }
   while (v >= 100) {
     end -= 2;
     std::memcpy(end, kTwoDigits + (v % 100) * 2, 2);
