@@ -26,9 +26,13 @@ void advise_large_buffer(void* data, std::size_t bytes) {
 
 namespace {
 
-// Enough for the arrays of one large document, bounded in bytes.
+// Enough for the arrays of a large document or two, bounded in bytes. Kept
+// pages stay resident and dirty: handing them back to the kernel lazily
+// (MADV_FREE) made every later first write to them cost almost as much as a
+// fresh page's fault, which undid the reuse. release_kept_pages() gives them
+// back for good.
 constexpr int kKeptMappings = 12;
-constexpr std::size_t kKeptBytes = std::size_t{1} << 30;
+constexpr std::size_t kKeptBytes = std::size_t{512} << 20;
 
 struct Kept {
   void* data;
@@ -101,6 +105,19 @@ void unmap_pages(void* data, std::size_t bytes) {
   {
     auto& c = cache();
     std::lock_guard<std::mutex> lock(c.mutex);
+    // A kept neighbour joins it: an array trimmed to size and later released
+    // comes back whole, as the one mapping it was.
+    for (int i = 0; i < c.count;) {
+      char* start = static_cast<char*>(c.kept[i].data);
+      if (start + c.kept[i].bytes == data || static_cast<char*>(data) + bytes == start) {
+        Kept k = c.take(i);
+        if (k.data < data) data = k.data;
+        bytes += k.bytes;
+        i = 0;
+        continue;
+      }
+      ++i;
+    }
     // Room by dropping the smallest kept mappings, if this one is worth more.
     while (c.count > 0 && (c.count == kKeptMappings || c.bytes + bytes > kKeptBytes)) {
       int smallest = 0;
@@ -111,9 +128,6 @@ void unmap_pages(void* data, std::size_t bytes) {
       munmap(dropped.data, dropped.bytes);
     }
     if (c.count < kKeptMappings && c.bytes + bytes <= kKeptBytes) {
-#if defined(MADV_FREE)
-      madvise(data, bytes, MADV_FREE);
-#endif
       c.kept[c.count++] = {data, bytes};
       c.bytes += bytes;
       return;
@@ -122,9 +136,24 @@ void unmap_pages(void* data, std::size_t bytes) {
   munmap(data, bytes);
 }
 
+void trim_pages(void* data, std::size_t old_bytes, std::size_t new_bytes) {
+  unmap_pages(static_cast<char*>(data) + new_bytes, old_bytes - new_bytes);
+}
+
+void release_kept_pages() {
+  auto& c = cache();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  while (c.count > 0) {
+    Kept k = c.take(c.count - 1);
+    munmap(k.data, k.bytes);
+  }
+}
+
 #else
 
+void release_kept_pages() {}
 void* map_pages(std::size_t&) { return nullptr; }
+void trim_pages(void*, std::size_t, std::size_t) {}
 void* remap_pages(void*, std::size_t, std::size_t) { return nullptr; }
 void unmap_pages(void*, std::size_t) {}
 

@@ -15,10 +15,13 @@ void advise_large_buffer(void* data, std::size_t bytes);
 // A released mapping is kept for a while and handed out again, so that
 // parsing a document after another (each edit of a large text re-parses it)
 // reuses memory that is already faulted in instead of faulting and zeroing
-// every page anew. Kept mappings are marked free to the kernel, which takes
-// them back under memory pressure. Sizes are whole pages.
+// every page anew. Kept mappings stay resident (a few hundred megabytes at
+// most) until release_kept_pages(), which a long-running program calls when
+// it has been idle for a while. Sizes are whole pages.
 constexpr std::size_t kPageBytes = 4096;
 inline std::size_t whole_pages(std::size_t bytes) { return (bytes + kPageBytes - 1) & ~(kPageBytes - 1); }
+
+void release_kept_pages();
 
 // A mapping of at least `bytes` (updated to its real size), or nullptr.
 void* map_pages(std::size_t& bytes);
@@ -26,5 +29,9 @@ void* map_pages(std::size_t& bytes);
 // smaller size; nullptr when that fails (the old mapping is then unchanged).
 void* remap_pages(void* data, std::size_t old_bytes, std::size_t new_bytes);
 void unmap_pages(void* data, std::size_t bytes);
+// Cuts the mapping to its first `new_bytes` (fewer than `old_bytes`) in
+// place; the pages cut off are released as a mapping of their own, so that
+// an array trimmed to size leaves its spare pages for the next one to grow.
+void trim_pages(void* data, std::size_t old_bytes, std::size_t new_bytes);
 
 }  // namespace quillon

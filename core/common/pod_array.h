@@ -133,7 +133,14 @@ class PodArray {
     if (mapped_ || capacity * sizeof(T) >= kMapBytes) {
       // Whole pages; the slack past `capacity` is usable capacity.
       std::size_t bytes = whole_pages(capacity * sizeof(T));
-      void* grown = mapped_ ? remap_pages(data_, whole_pages(capacity_ * sizeof(T)), bytes) : nullptr;
+      const std::size_t held = whole_pages(capacity_ * sizeof(T));
+      if (mapped_ && bytes <= held) {
+        if (bytes < held) trim_pages(data_, held, bytes);
+        capacity_ = bytes / sizeof(T);
+        if (size_ > capacity_) size_ = capacity_;
+        return;
+      }
+      void* grown = mapped_ ? remap_pages(data_, held, bytes) : nullptr;
       if (!grown) {
         grown = map_pages(bytes);
         if (!grown) throw std::bad_alloc();

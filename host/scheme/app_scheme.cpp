@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/api/call_table.h"
+#include "core/common/memory.h"
 #include "host/app/host_context.h"
 #include "host/scheme/host_calls.h"
 #include "host/scheme/scheme_rules.h"
@@ -77,8 +78,21 @@ std::string read_all(GInputStream* stream) {
   return data;
 }
 
+// Memory the core keeps for the next large parse goes back to the system once
+// the window has had no core work for a while.
+constexpr guint kIdleReleaseSeconds = 30;
+guint idle_release = 0;
+
+gboolean release_when_idle(gpointer) {
+  idle_release = 0;
+  release_kept_pages();
+  return G_SOURCE_REMOVE;
+}
+
 gboolean finish_core_job(gpointer data) {
   auto* job = static_cast<CoreJob*>(data);
+  if (idle_release) g_source_remove(idle_release);
+  idle_release = g_timeout_add_seconds(kIdleReleaseSeconds, release_when_idle, nullptr);
   if (is_host_call(job->name)) job->out = finish_host_call(job->name, std::move(job->out));
   finish_core(job->request, job->out);
   g_object_unref(job->request);

@@ -53,5 +53,32 @@ TEST(PodArray, ExtendAppendAndEmptying) {
   EXPECT_EQ(view_of(chars), "x");
 }
 
+#if defined(__linux__)
+// A mapping trimmed to size and later released comes back whole, so the next
+// array of the old size reuses every page; that whole can still be grown.
+TEST(PageMappings, TrimmedMappingRejoinsWhenReleased) {
+  release_kept_pages();
+  std::size_t bytes = 4 << 20;
+  auto* first = static_cast<char*>(map_pages(bytes));
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(bytes, std::size_t{4} << 20);
+  first[0] = 'a';
+  trim_pages(first, bytes, 1 << 20);
+  unmap_pages(first, 1 << 20);
+
+  std::size_t again = 4 << 20;
+  auto* second = static_cast<char*>(map_pages(again));
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(again, std::size_t{4} << 20);
+  second[again - 1] = 'z';
+  auto* grown = static_cast<char*>(remap_pages(second, again, std::size_t{8} << 20));
+  ASSERT_NE(grown, nullptr);
+  EXPECT_EQ(grown[0], 'a');
+  EXPECT_EQ(grown[again - 1], 'z');
+  unmap_pages(grown, std::size_t{8} << 20);
+  release_kept_pages();
+}
+#endif
+
 }  // namespace
 }  // namespace quillon
