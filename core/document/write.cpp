@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -20,68 +21,75 @@ namespace {
 // token's worst case, done() records how much of it was written. Writing
 // through a pointer instead of appending byte by byte is most of the writer's
 // speed; the string is cut to its written length at the end. With a sink,
-// the string is a buffer of about a megabyte that is handed on whenever it
-// fills, so a large text is never held whole.
+// the output goes to a buffer of a quarter megabyte that is handed on
+// whenever it fills, so a large text is never held whole; it is not
+// zero-filled, so a short text touches only the pages it writes.
 class Out {
  public:
-  explicit Out(std::string& s, const JsonSink* sink = nullptr)
-      : s_(s), length_(s.size()), limit_(s.size()), sink_(sink) {}
+  explicit Out(std::string& s) : s_(&s), data_(s.data()), length_(s.size()), limit_(s.size()) {}
+  explicit Out(const JsonSink& sink) : sink_(&sink) {}
   ~Out() {
-    s_.resize(length_);
-    if (sink_ && length_) (*sink_)(s_);
+    if (s_) s_->resize(length_);
+    else if (length_) (*sink_)(std::string_view(data_, length_));
   }
   Out(const Out&) = delete;
   Out& operator=(const Out&) = delete;
 
   char* room(std::size_t n) {
     if (length_ + n > limit_) grow(n);
-    return s_.data() + length_;
+    return data_ + length_;
   }
-  void done(char* end) { length_ = static_cast<std::size_t>(end - s_.data()); }
+  void done(char* end) { length_ = static_cast<std::size_t>(end - data_); }
   // Capacity for `more` bytes of a large text, touched only as it is written.
   void expect(std::size_t more) {
-    if (!sink_ && length_ + more > s_.capacity()) move_to(length_ + more);
+    if (s_ && length_ + more > s_->capacity()) move_to(length_ + more);
   }
 
  private:
   static constexpr std::size_t kStep = std::size_t{1} << 20;
+  static constexpr std::size_t kPiece = std::size_t{256} << 10;
 
   void grow(std::size_t n) {
     if (sink_) {
-      // Hand on what is written and go on in a buffer of a megabyte, or of
-      // the token's size for a larger token.
-      if (length_) (*sink_)(std::string_view(s_.data(), length_));
+      // Hand on what is written and go on in the buffer, or in one of the
+      // token's size for a larger token (handed on by the next call).
+      if (length_) (*sink_)(std::string_view(data_, length_));
       length_ = 0;
-      const std::size_t size = std::max(n, kStep);
-      if (s_.size() > 2 * size) {
-        s_.resize(size);
-        s_.shrink_to_fit();
+      const std::size_t size = std::max(n, kPiece);
+      if (size != piece_size_) {
+        piece_.reset(new char[size]);
+        piece_size_ = size;
+        data_ = piece_.get();
       }
-      if (s_.size() < size) s_.resize(size);
-      // A larger token is handed on by the next call.
-      limit_ = kStep;
+      limit_ = size;
       return;
     }
+    std::string& s = *s_;
     std::size_t need = length_ + n;
-    if (need > s_.capacity()) move_to(std::max(s_.capacity() + s_.capacity() / 2, need));
+    if (need > s.capacity()) move_to(std::max(s.capacity() + s.capacity() / 2, need));
     // Zero-filling is the price of writing into a std::string; do it a
     // megabyte at a time so that the unused capacity stays untouched.
-    s_.resize(std::min(s_.capacity(), std::max(need, length_ + kStep)));
-    limit_ = s_.size();
+    s.resize(std::min(s.capacity(), std::max(need, length_ + kStep)));
+    data_ = s.data();
+    limit_ = s.size();
   }
 
   void move_to(std::size_t capacity) {
     std::string bigger;
     bigger.reserve(capacity);
     advise_large_buffer(bigger.data(), capacity);
-    bigger.append(s_.data(), length_);
-    s_.swap(bigger);
+    bigger.append(data_, length_);
+    s_->swap(bigger);
+    data_ = s_->data();
   }
 
-  std::string& s_;
-  std::size_t length_;
-  std::size_t limit_;  // room() grows (or hands on) what would pass this
-  const JsonSink* sink_;
+  std::string* s_ = nullptr;
+  const JsonSink* sink_ = nullptr;
+  std::unique_ptr<char[]> piece_;  // the sink's buffer
+  std::size_t piece_size_ = 0;
+  char* data_ = nullptr;
+  std::size_t length_ = 0;
+  std::size_t limit_ = 0;  // room() grows (or hands on) what would pass this
 };
 
 // Which bytes a string literal cannot hold as they are: 1 for quote,
@@ -299,8 +307,7 @@ void append_json(std::string& out, const Document& doc, NodeId node, Layout layo
 }
 
 void write_json_pieces(const Document& doc, NodeId node, Layout layout, const JsonSink& sink) {
-  std::string buffer;
-  Out o(buffer, &sink);
+  Out o(sink);
   write_to(o, doc, node, layout);
 }
 
