@@ -61,7 +61,7 @@ class Out {
         piece_size_ = size;
         data_ = piece_.get();
       }
-      limit_ = size;
+      limit_ = kPiece;
       return;
     }
     std::string& s = *s_;
