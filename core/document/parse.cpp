@@ -55,7 +55,7 @@ std::string code_point_name(char32_t cp) {
 }
 
 // Length of a valid UTF-8 sequence at s[0..n), or 0 when invalid.
-std::size_t utf8_sequence(const unsigned char* s, std::size_t n, char32_t& cp) {
+inline std::size_t utf8_sequence(const unsigned char* s, std::size_t n, char32_t& cp) {
   unsigned char c = s[0];
   if (c >= 0xC2 && c <= 0xDF) {
     if (n < 2 || (s[1] & 0xC0) != 0x80) return 0;
@@ -87,25 +87,60 @@ int hex_value(char c) {
   return -1;
 }
 
-// Offset of the first byte among the next 16 that is a quote, a backslash, a
-// control character or non-ASCII (16 when there is none).
-inline unsigned plain_ascii_run16(const char* p) {
+// Offset of the first byte among the next 16 that is a quote, a backslash or
+// a control character (16 when there is none); `wide` is set when any of the
+// 16 is not ASCII. Bytes from 0x80 are checked as UTF-8 separately, so that
+// text in other scripts runs through here at full speed.
+inline unsigned string_run16(const char* p, bool& wide) {
 #if defined(__SSE2__)
   __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  // Signed bytes: below 0x20 covers the control characters and, as negative
-  // numbers, every byte from 0x80.
+  __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
   __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
                                                _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
-                                 _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
+                                 control);
+  wide |= _mm_movemask_epi8(v) != 0;
   unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(special));
   return mask ? static_cast<unsigned>(__builtin_ctz(mask)) : 16u;
 #else
   for (unsigned i = 0; i < 16; ++i) {
     auto c = static_cast<unsigned char>(p[i]);
-    if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) return i;
+    if (c == '"' || c == '\\' || c < 0x20) return i;
+    if (c >= 0x80) wide = true;
   }
   return 16;
 #endif
+}
+
+// The first byte in [p, end) that does not begin a valid UTF-8 sequence
+// there, or end.
+const char* first_invalid_utf8(const char* p, const char* end) {
+  while (p < end) {
+    if (end - p >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      if (!(w & 0x8080808080808080ull)) {
+        p += 8;
+        continue;
+      }
+    }
+    const auto* s = reinterpret_cast<const unsigned char*>(p);
+    if (s[0] < 0x80) {
+      ++p;
+      continue;
+    }
+    // Three-byte sequences outside the surrogate block (most non-Latin
+    // scripts) inline; the rest by the full rules.
+    if (s[0] >= 0xE1 && s[0] != 0xED && s[0] <= 0xEF && end - p >= 3 && (s[1] & 0xC0) == 0x80 &&
+        (s[2] & 0xC0) == 0x80) {
+      p += 3;
+      continue;
+    }
+    char32_t cp;
+    std::size_t len = utf8_sequence(s, static_cast<std::size_t>(end - p), cp);
+    if (!len) return p;
+    p += len;
+  }
+  return end;
 }
 
 class Parser {
@@ -323,10 +358,27 @@ class Parser {
     const char* start = ++p_;
     bool copied = false;
     for (;;) {
+      bool wide = false;
       while (end_ - p_ >= 16) {
-        unsigned run = plain_ascii_run16(p_);
+        unsigned run = string_run16(p_, wide);
         p_ += run;
         if (run < 16) break;
+      }
+      if (end_ - p_ < 16) {
+        while (p_ < end_) {
+          auto c = static_cast<unsigned char>(*p_);
+          if (c == '"' || c == '\\' || c < 0x20) break;
+          if (c >= 0x80) wide = true;
+          ++p_;
+        }
+      }
+      // The run up to here is UTF-8 checked before anything at its end is
+      // reported, so that a message names the first fault in the text.
+      if (wide) {
+        const char* bad = first_invalid_utf8(start, p_);
+        if (bad != p_)
+          return fail_at(bad, "Found the invalid UTF-8 byte " + hex_byte(static_cast<unsigned char>(*bad)) +
+                                  " inside a string");
       }
       if (p_ >= end_) return fail_at(p_, "Expected '\"' to end the string that starts at " + position(open) +
                                              " but found the end of the text");
@@ -351,20 +403,9 @@ class Parser {
         start = p_;
         continue;
       }
-      if (c < 0x20) {
-        if (c == '\n' || c == '\r')
-          return fail_at(p_, "Found a line break inside a string (write it as \\n)");
-        return fail_at(p_, "Found the control character " + code_point_name(c) +
-                               " inside a string (control characters must be escaped)");
-      }
-      if (c >= 0x80) {
-        char32_t cp;
-        std::size_t len = utf8_sequence(reinterpret_cast<const unsigned char*>(p_), end_ - p_, cp);
-        if (!len) return fail_at(p_, "Found the invalid UTF-8 byte " + hex_byte(c) + " inside a string");
-        p_ += len;
-        continue;
-      }
-      ++p_;
+      if (c == '\n' || c == '\r') return fail_at(p_, "Found a line break inside a string (write it as \\n)");
+      return fail_at(p_, "Found the control character " + code_point_name(c) +
+                             " inside a string (control characters must be escaped)");
     }
   }
 
