@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "core/common/text.h"
+#include "core/convert/xml_library.h"
 
 namespace quillon {
 
@@ -62,7 +62,7 @@ struct XmlTree {
     if (over_budget) return false;
     if (bytes > budget || arena.size() > 0xF0000000u) {
       over_budget = true;
-      xmlStopParser(ctxt);
+      xml_library()->stop_parser(ctxt);
       return false;
     }
     budget -= bytes;
@@ -279,14 +279,14 @@ Document raw_object(std::string_view content) {
 }  // namespace
 
 Document import_xml(std::string_view content) {
-  static std::once_flag initialised;
-  std::call_once(initialised, [] { xmlInitParser(); });
+  const XmlLibrary* xml = xml_library();
+  if (!xml) return raw_object(content);
   xmlSAXHandler handler;
   std::memset(&handler, 0, sizeof handler);
   // The default SAX2 handlers keep the internal DTD subset, so that internal
   // entities expand (under libxml2's amplification limits); elements, text and
   // everything else come to us.
-  xmlSAXVersion(&handler, 2);
+  xml->sax_version(&handler, 2);
   handler.startElementNs = on_start;
   handler.endElementNs = on_end;
   handler.characters = on_text;
@@ -302,12 +302,12 @@ Document import_xml(std::string_view content) {
 
   XmlTree tree;
   tree.budget = 4 * content.size() + (1u << 20);
-  xmlParserCtxtPtr ctxt = xmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, nullptr);
+  xmlParserCtxtPtr ctxt = xml->create_push_parser(&handler, nullptr, nullptr, 0, nullptr);
   if (!ctxt) return raw_object(content);
   ctxt->_private = &tree;
   // No external entities, DTDs or network; the text is already decoded, so a
   // declared encoding is ignored.
-  xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC);
+  xml->use_options(ctxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC);
   ctxt->replaceEntities = 0;
   ctxt->loadsubset = 0;
   ctxt->validate = 0;
@@ -318,16 +318,16 @@ Document import_xml(std::string_view content) {
   do {
     const std::size_t piece = std::min(kPiece, content.size() - at);
     const bool last = at + piece == content.size();
-    status = xmlParseChunk(ctxt, content.data() + at, static_cast<int>(piece), last ? 1 : 0);
+    status = xml->parse_chunk(ctxt, content.data() + at, static_cast<int>(piece), last ? 1 : 0);
     at += piece;
     if (last) break;
   } while (status == 0 && !tree.over_budget && ctxt->wellFormed);
 
   const bool ok = status == 0 && ctxt->wellFormed && ctxt->nsWellFormed && !tree.over_budget &&
                   !tree.elements.empty() && tree.open.empty();
-  if (ctxt->myDoc) xmlFreeDoc(ctxt->myDoc);
+  if (ctxt->myDoc) xml->free_doc(ctxt->myDoc);
   ctxt->myDoc = nullptr;
-  xmlFreeParserCtxt(ctxt);
+  xml->free_parser(ctxt);
   if (!ok) return raw_object(content);
 
   DocumentBuilder builder;
