@@ -170,11 +170,26 @@ class Parser {
 
   void skip_ws() {
     if (p_ < end_ && static_cast<unsigned char>(*p_) > ' ') return;  // minified text
-    while (p_ < end_ && is_ws(*p_)) {
+    // One space (after ':' in indented text), then runs: a line break and
+    // its indentation, sixteen bytes at a time.
+    if (p_ < end_ && *p_ == ' ') {
       ++p_;
-      // Indentation comes in long runs of spaces.
-      while (end_ - p_ >= 8 && std::memcmp(p_, "        ", 8) == 0) p_ += 8;
+      if (p_ < end_ && static_cast<unsigned char>(*p_) > ' ') return;
     }
+#if defined(__SSE2__)
+    while (end_ - p_ >= 16) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
+      __m128i ws = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+                                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))));
+      unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(ws)) & 0xFFFFu;
+      if (other) {
+        p_ += __builtin_ctz(other);
+        return;
+      }
+      p_ += 16;
+    }
+#endif
+    while (p_ < end_ && is_ws(*p_)) ++p_;
   }
 
   std::size_t offset(const char* at) const { return static_cast<std::size_t>(at - text_.data()); }
