@@ -182,6 +182,29 @@ struct DocumentBuilder::State {
     }
   }
 
+  // Objects of one shape repeat (rows of a table, items of a feed): the name
+  // that followed a name last time is tried before the table. Indexed by the
+  // previous member's key id + 1 (0: the first member); holds a key id + 1.
+  std::vector<std::uint32_t> follows;
+
+  std::uint32_t next_key(std::string_view name) {
+    if (stack.empty()) return intern(name);  // a producer's mistake; the name goes nowhere
+    const Frame& frame = stack.back();
+    const std::uint32_t after = pending.size() > frame.first_pending ? pending.back().key + 1 : 0;
+    if (after < follows.size()) {
+      if (const std::uint32_t guess = follows[after]) {
+        const auto& k = doc.keys_[guess - 1];
+        if (k.length == name.size() && std::memcmp(doc.arena_.data() + k.offset, name.data(), name.size()) == 0)
+          return guess - 1;
+      }
+    } else {
+      follows.resize(std::max<std::size_t>(after + 1, doc.keys_.size() + 1) * 2, 0);
+    }
+    const std::uint32_t id = intern(name);
+    follows[after] = id + 1;
+    return id;
+  }
+
   // Scratch for reordering objects, kept between objects to avoid allocating.
   std::vector<std::uint32_t> order;
   std::vector<std::uint32_t> indices;
@@ -477,7 +500,7 @@ void DocumentBuilder::begin_object() {
   state_->open(Kind::Object);
 }
 
-void DocumentBuilder::key(std::string_view wtf8) { state_->key = state_->intern(wtf8); }
+void DocumentBuilder::key(std::string_view wtf8) { state_->key = state_->next_key(wtf8); }
 
 void DocumentBuilder::end_object() {
   auto& s = *state_;
