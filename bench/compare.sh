@@ -28,10 +28,14 @@ printf ']' >> "$big"
 
 # Times are CPU seconds (user + system) rather than wall time: the development
 # machine is shared, and CPU time is what a busy machine leaves comparable.
-best() {  # best of three CPU times in seconds of "$@", output discarded
+# /usr/bin/time counts in hundredths of a second: a command that takes a few
+# milliseconds is timed over $runs runs and the figure divided.
+runs=1
+best() {  # best of three CPU times in seconds of "$@" (one run's), output discarded
   b=""
   for i in 1 2 3; do
-    t=$(/usr/bin/time -f "%U %S" "$@" 2>&1 >/dev/null | tail -1 | awk '{print $1 + $2}')
+    t=$(/usr/bin/time -f "%U %S" sh -c 'n=$1; shift; i=0; while [ $i -lt $n ]; do "$@" >/dev/null; i=$((i + 1)); done' \
+          sh "$runs" "$@" 2>&1 >/dev/null | tail -1 | awk -v n="$runs" '{printf "%.4f", ($1 + $2) / n}')
     if [ -z "$b" ] || [ "$(echo "$t < $b" | bc)" -eq 1 ]; then b=$t; fi
   done
   echo "$b"
@@ -40,9 +44,9 @@ ratio() { echo "scale=2; $1 / $2" | bc; }
 mb() { echo "scale=1; $(stat -c %s "$1") / 1000000" | bc; }
 
 # In-process parse times: our parser and simdjson's DOM parser on the same bytes,
-# best of five. simdjson reuses its parser's buffers between runs; our repeated
-# parses reuse the memory the previous Document released (as a re-parse after an
-# edit does in the window).
+# best of several (see best_of). simdjson reuses its parser's buffers between
+# runs; our repeated parses reuse the memory the previous Document released (as
+# a re-parse after an edit does in the window).
 cat > "$tmp/parse_compare.cpp" <<'CPP'
 #include <chrono>
 #include <cstdio>
@@ -54,14 +58,18 @@ cat > "$tmp/parse_compare.cpp" <<'CPP'
 #ifdef WITH_SIMDJSON
 #include <simdjson.h>
 #endif
+// Best of five, or of as many as fit in about a second for small files,
+// whose times a busy machine disturbs most.
 template <class F> double best_of(F f) {
-  double best = 1e9;
-  for (int i = 0; i < 5; ++i) {
+  double best = 1e9, spent = 0;
+  for (int i = 0; i < 5 || (spent < 1.0 && i < 200); ++i) {
     timespec a, b;
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &a);
     f();
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &b);
-    best = std::min(best, static_cast<double>(b.tv_sec - a.tv_sec) + static_cast<double>(b.tv_nsec - a.tv_nsec) * 1e-9);
+    const double t = static_cast<double>(b.tv_sec - a.tv_sec) + static_cast<double>(b.tv_nsec - a.tv_nsec) * 1e-9;
+    best = std::min(best, t);
+    spent += t;
   }
   return best;
 }
@@ -71,12 +79,12 @@ int main(int, char** argv) {
   std::string text = ss.str();
   std::size_t doc_bytes = 0;
   double q = best_of([&] { auto d = quillon::parse_json(text); doc_bytes = d.ok() ? d.value().memory_bytes() : 0; });
-  std::printf("%.4f %zu", q, doc_bytes);
+  std::printf("%.6f %zu", q, doc_bytes);
 #ifdef WITH_SIMDJSON
   simdjson::dom::parser parser;
   simdjson::padded_string padded(text);
   double s = best_of([&] { auto r = parser.parse(padded); (void)r.error(); });
-  std::printf(" %.4f", s);
+  std::printf(" %.6f", s);
 #endif
   std::printf("\n");
 }
@@ -112,10 +120,12 @@ done
 
 for f in "$corpus/citm_catalog.json" "$big"; do
   name=$(basename "$f")
+  if [ "$f" = "$big" ]; then runs=1; else runs=20; fi
   q=$(best "$cli" format "$f")
   j=$(best jq . "$f")
   echo "format $name ($(mb "$f") MB): quillon-cli ${q}s, jq . ${j}s, speed-up $(ratio "$j" "$q") (target >= 20)"
 done
+runs=1
 q=$(best "$cli" format "$big")
 n=$(node "$tmp/node_format.js" "$big")
 echo "format big.json: quillon-cli ${q}s, node JSON.parse+stringify(v,null,2) ${n}s in-process, speed-up $(ratio "$n" "$q") (target >= 5)"
