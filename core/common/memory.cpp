@@ -105,19 +105,6 @@ void unmap_pages(void* data, std::size_t bytes) {
   {
     auto& c = cache();
     std::lock_guard<std::mutex> lock(c.mutex);
-    // A kept neighbour joins it: an array trimmed to size and later released
-    // comes back whole, as the one mapping it was.
-    for (int i = 0; i < c.count;) {
-      char* start = static_cast<char*>(c.kept[i].data);
-      if (start + c.kept[i].bytes == data || static_cast<char*>(data) + bytes == start) {
-        Kept k = c.take(i);
-        if (k.data < data) data = k.data;
-        bytes += k.bytes;
-        i = 0;
-        continue;
-      }
-      ++i;
-    }
     // Room by dropping the smallest kept mappings, if this one is worth more.
     while (c.count > 0 && (c.count == kKeptMappings || c.bytes + bytes > kKeptBytes)) {
       int smallest = 0;

@@ -50,6 +50,9 @@ class PodArray {
 
   std::size_t size() const { return size_; }
   std::size_t capacity() const { return capacity_; }
+  // Memory the array has written: a mapping's pages past the size are
+  // untouched (or, reused, belong to no one else) and are not counted.
+  std::size_t held_bytes() const { return mapped_ ? whole_pages(size_ * sizeof(T)) : capacity_ * sizeof(T); }
   bool empty() const { return size_ == 0; }
   T* data() { return data_; }
   const T* data() const { return data_; }
@@ -71,6 +74,8 @@ class PodArray {
   void reserve(std::size_t capacity) {
     if (capacity > capacity_) reallocate(capacity);
   }
+  // Trims a heap array to its size; a mapping only when most of it is
+  // spare (see reallocate).
   void shrink_to_fit() {
     if (capacity_ != size_) reallocate(size_);
   }
@@ -103,6 +108,7 @@ class PodArray {
   bool mapped_ = false;  // data_ is a mapping of its own, else from malloc
 
   static constexpr std::size_t kMapBytes = std::size_t{1} << 20;
+  static constexpr std::size_t kTrimBytes = std::size_t{4} << 20;
 
   void forget() {
     data_ = nullptr;
@@ -135,7 +141,11 @@ class PodArray {
       std::size_t bytes = whole_pages(capacity * sizeof(T));
       const std::size_t held = whole_pages(capacity_ * sizeof(T));
       if (mapped_ && bytes <= held) {
-        if (bytes < held) trim_pages(data_, held, bytes);
+        // Pages never written cost nothing, so only a large spare part is
+        // cut off (and kept for the next large array); a smaller one stays,
+        // and the mapping goes back whole, fit for the next array of its size.
+        if (held - bytes < kTrimBytes || held - bytes < held / 2) return;
+        trim_pages(data_, held, bytes);
         capacity_ = bytes / sizeof(T);
         if (size_ > capacity_) size_ = capacity_;
         return;

@@ -64,8 +64,8 @@ std::optional<NodeId> Document::find(NodeId object, std::string_view name) const
 }
 
 std::size_t Document::memory_bytes() const {
-  return sizeof(Document) + nodes_.capacity() * sizeof(Node) + children_.capacity() * sizeof(NodeId) +
-         members_.capacity() * sizeof(Member) + keys_.capacity() * sizeof(KeyRef) + arena_.capacity();
+  return sizeof(Document) + nodes_.held_bytes() + children_.held_bytes() + members_.held_bytes() +
+         keys_.held_bytes() + arena_.held_bytes();
 }
 
 // ---- DocumentBuilder -----------------------------------------------------------

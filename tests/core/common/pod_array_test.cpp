@@ -18,11 +18,17 @@ TEST(PodArray, KeepsValuesThroughGrowthTrimAndCopy) {
   PodArray<Triple> values;
   const std::uint32_t count = 3'000'000;  // about 36 MB
   for (std::uint32_t i = 0; i < count; ++i) values.push_back({i, ~i, i * 7});
+  // A mapping with a little spare room keeps it; one mostly spare is
+  // trimmed to the page that holds the last value.
   values.truncate(count - 5);
+  const std::size_t grown = values.capacity();
   values.shrink_to_fit();
-  // Trimmed to the page that holds the last value.
-  EXPECT_GE(values.capacity(), count - 5);
-  EXPECT_LT((values.capacity() - (count - 5)) * sizeof(Triple), 4096u);
+  EXPECT_EQ(values.capacity(), grown);
+  values.truncate(count / 3);
+  values.shrink_to_fit();
+  EXPECT_GE(values.capacity(), count / 3);
+  EXPECT_LT((values.capacity() - count / 3) * sizeof(Triple), 4096u);
+  for (std::uint32_t i = count / 3; i < count - 5; ++i) values.push_back({i, ~i, i * 7});
 
   PodArray<Triple> copy = values;
   PodArray<Triple> moved = std::move(values);
@@ -54,9 +60,9 @@ TEST(PodArray, ExtendAppendAndEmptying) {
 }
 
 #if defined(__linux__)
-// A mapping trimmed to size and later released comes back whole, so the next
-// array of the old size reuses every page; that whole can still be grown.
-TEST(PageMappings, TrimmedMappingRejoinsWhenReleased) {
+// The pages a trim cuts off and a released mapping are handed to the next
+// arrays that fit them, and such a mapping can still be grown.
+TEST(PageMappings, CutAndReleasedPagesAreReused) {
   release_kept_pages();
   std::size_t bytes = 4 << 20;
   auto* first = static_cast<char*>(map_pages(bytes));
@@ -64,17 +70,19 @@ TEST(PageMappings, TrimmedMappingRejoinsWhenReleased) {
   ASSERT_EQ(bytes, std::size_t{4} << 20);
   first[0] = 'a';
   trim_pages(first, bytes, 1 << 20);
-  unmap_pages(first, 1 << 20);
 
-  std::size_t again = 4 << 20;
-  auto* second = static_cast<char*>(map_pages(again));
-  EXPECT_EQ(second, first);
-  EXPECT_EQ(again, std::size_t{4} << 20);
-  second[again - 1] = 'z';
-  auto* grown = static_cast<char*>(remap_pages(second, again, std::size_t{8} << 20));
+  std::size_t spare = 3 << 20;
+  auto* second = static_cast<char*>(map_pages(spare));
+  EXPECT_EQ(second, first + (1 << 20));
+  unmap_pages(second, spare);
+
+  unmap_pages(first, 1 << 20);
+  std::size_t again = 1 << 20;
+  auto* third = static_cast<char*>(map_pages(again));
+  ASSERT_EQ(third, first);
+  auto* grown = static_cast<char*>(remap_pages(third, again, std::size_t{8} << 20));
   ASSERT_NE(grown, nullptr);
   EXPECT_EQ(grown[0], 'a');
-  EXPECT_EQ(grown[again - 1], 'z');
   unmap_pages(grown, std::size_t{8} << 20);
   release_kept_pages();
 }
