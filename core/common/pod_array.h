@@ -1,10 +1,11 @@
 #pragma once
 // A growable array of plain values. Past a megabyte it lives in a page
-// mapping of its own (see map_pages), grown and trimmed with mremap, which
-// moves page mappings instead of copying bytes into a second buffer that must
-// be faulted in: a Document's large arrays grow and are trimmed to size
-// without a copy. std::vector (and realloc, which keeps blocks up to 32 MB on
-// the heap once glibc has raised its threshold) always copies.
+// mapping of its own (see map_pages), grown with mremap, which moves page
+// mappings instead of copying bytes into a second buffer that must be
+// faulted in, and trimmed in place: a Document's large arrays grow and are
+// trimmed to size without a copy. std::vector (and realloc, which keeps
+// blocks up to 32 MB on the heap once glibc has raised its threshold) always
+// copies.
 
 #include <cstddef>
 #include <cstdlib>
