@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,9 +15,32 @@
 
 #include "core/document/write.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILLON_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLON_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(QUILLON_LEAK_CHECKED)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace quillon {
 
 namespace {
+
+// libfyaml 0.8 (Debian 12) frees an entry of its own lists on the way out of
+// the "tab for indentation" error and frees it again when the parser is
+// destroyed, which can crash (its issue #57). After that error the parser and
+// its diagnostics are left undestroyed: a small leak on a rare malformed input
+// instead of a crash.
+bool cleanup_is_unsafe(fy_diag* diag) {
+  void* iterator = nullptr;
+  while (fy_diag_error* error = fy_diag_errors_iterate(diag, &iterator))
+    if (error->msg && std::strstr(error->msg, "cannot use tab for indentation")) return true;
+  return false;
+}
 
 enum class EventType : std::uint8_t { MapStart, MapEnd, SeqStart, SeqEnd, Scalar, Alias };
 enum class Tag : std::uint8_t { None, Str, Null, Bool, Int, Float, Other };
@@ -390,6 +414,19 @@ Result<Document> YamlConverter::run(std::string_view content) {
                                               FYPCF_DISABLE_DEPTH_LIMIT);
   cfg.diag = diag.get();
   std::unique_ptr<fy_parser, void (*)(fy_parser*)> parser(fy_parser_create(&cfg), fy_parser_destroy);
+  struct UnsafeCleanupGuard {
+    std::unique_ptr<fy_diag, void (*)(fy_diag*)>& diag;
+    std::unique_ptr<fy_parser, void (*)(fy_parser*)>& parser;
+    ~UnsafeCleanupGuard() {
+      if (!parser || !cleanup_is_unsafe(diag.get())) return;
+#if defined(QUILLON_LEAK_CHECKED)
+      __lsan_ignore_object(parser.get());
+      __lsan_ignore_object(diag.get());
+#endif
+      parser.release();
+      diag.release();
+    }
+  } unsafe_cleanup_guard{diag, parser};
   if (!parser || fy_parser_set_string(parser.get(), content.data(), content.size()) != 0)
     return Result<Document>::failure("Invalid YAML");
 

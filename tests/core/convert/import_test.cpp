@@ -184,6 +184,8 @@ TEST(YamlImport, Failures) {
       {"%\xa2", "Invalid UTF-8", 1},  // once stalled the parser's scanner
       {"k: v\nx: \xed\xa0\x80\n", "Character U+D800 is not allowed in YAML at line 2, column 4", 2},
       {std::string_view("a: &x\n? D\bUE: \t\0v |t\n", 21), "Character U+0008 is not allowed in YAML", 2},
+      // Once crashed inside the YAML library as its parser was freed.
+      {"? \n\n ?:    \t ?:    FO:: : ", "cannot use tab for indentation", 3},
   };
   for (const auto& c : cases) {
     auto result = import_yaml(c.input);
