@@ -93,7 +93,9 @@ std::string_view trim(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
-bool is_valid_utf8(std::string_view text) {
+bool is_valid_utf8(std::string_view text) { return first_invalid_utf8(text) == text.size(); }
+
+std::size_t first_invalid_utf8(std::string_view text) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   std::size_t n = text.size(), i = 0;
   while (i < n) {
@@ -110,25 +112,32 @@ bool is_valid_utf8(std::string_view text) {
       ++i;
       continue;
     }
+    // Three-byte characters without special cases first: most text in
+    // non-Latin scripts is made of them.
+    if (c >= 0xE1 && c <= 0xEF && c != 0xED && i + 2 < n && (s[i + 1] & 0xC0) == 0x80 &&
+        (s[i + 2] & 0xC0) == 0x80) {
+      i += 3;
+      continue;
+    }
     if (c >= 0xC2 && c <= 0xDF) {
-      if (i + 1 >= n || (s[i + 1] & 0xC0) != 0x80) return false;
+      if (i + 1 >= n || (s[i + 1] & 0xC0) != 0x80) return i;
       i += 2;
     } else if (c >= 0xE0 && c <= 0xEF) {
-      if (i + 2 >= n || (s[i + 1] & 0xC0) != 0x80 || (s[i + 2] & 0xC0) != 0x80) return false;
-      if (c == 0xE0 && s[i + 1] < 0xA0) return false;   // overlong
-      if (c == 0xED && s[i + 1] >= 0xA0) return false;  // surrogate
+      if (i + 2 >= n || (s[i + 1] & 0xC0) != 0x80 || (s[i + 2] & 0xC0) != 0x80) return i;
+      if (c == 0xE0 && s[i + 1] < 0xA0) return i;   // overlong
+      if (c == 0xED && s[i + 1] >= 0xA0) return i;  // surrogate
       i += 3;
     } else if (c >= 0xF0 && c <= 0xF4) {
       if (i + 3 >= n || (s[i + 1] & 0xC0) != 0x80 || (s[i + 2] & 0xC0) != 0x80 || (s[i + 3] & 0xC0) != 0x80)
-        return false;
-      if (c == 0xF0 && s[i + 1] < 0x90) return false;   // overlong
-      if (c == 0xF4 && s[i + 1] >= 0x90) return false;  // beyond U+10FFFF
+        return i;
+      if (c == 0xF0 && s[i + 1] < 0x90) return i;   // overlong
+      if (c == 0xF4 && s[i + 1] >= 0x90) return i;  // beyond U+10FFFF
       i += 4;
     } else {
-      return false;
+      return i;
     }
   }
-  return true;
+  return n;
 }
 
 }  // namespace quillon

@@ -34,5 +34,8 @@ std::string_view trim(std::string_view text);
 
 // True when the bytes are valid UTF-8 (surrogate code points refused).
 bool is_valid_utf8(std::string_view text);
+// The offset of the first byte that does not begin a valid UTF-8 sequence
+// there (by the same rules), or text.size() when there is none.
+std::size_t first_invalid_utf8(std::string_view text);
 
 }  // namespace quillon

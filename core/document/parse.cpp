@@ -55,7 +55,7 @@ std::string code_point_name(char32_t cp) {
 }
 
 // Length of a valid UTF-8 sequence at s[0..n), or 0 when invalid.
-inline std::size_t utf8_sequence(const unsigned char* s, std::size_t n, char32_t& cp) {
+std::size_t utf8_sequence(const unsigned char* s, std::size_t n, char32_t& cp) {
   unsigned char c = s[0];
   if (c >= 0xC2 && c <= 0xDF) {
     if (n < 2 || (s[1] & 0xC0) != 0x80) return 0;
@@ -109,38 +109,6 @@ inline unsigned string_run16(const char* p, bool& wide) {
   }
   return 16;
 #endif
-}
-
-// The first byte in [p, end) that does not begin a valid UTF-8 sequence
-// there, or end.
-const char* first_invalid_utf8(const char* p, const char* end) {
-  while (p < end) {
-    if (end - p >= 8) {
-      std::uint64_t w;
-      std::memcpy(&w, p, 8);
-      if (!(w & 0x8080808080808080ull)) {
-        p += 8;
-        continue;
-      }
-    }
-    const auto* s = reinterpret_cast<const unsigned char*>(p);
-    if (s[0] < 0x80) {
-      ++p;
-      continue;
-    }
-    // Three-byte sequences outside the surrogate block (most non-Latin
-    // scripts) inline; the rest by the full rules.
-    if (s[0] >= 0xE1 && s[0] != 0xED && s[0] <= 0xEF && end - p >= 3 && (s[1] & 0xC0) == 0x80 &&
-        (s[2] & 0xC0) == 0x80) {
-      p += 3;
-      continue;
-    }
-    char32_t cp;
-    std::size_t len = utf8_sequence(s, static_cast<std::size_t>(end - p), cp);
-    if (!len) return p;
-    p += len;
-  }
-  return end;
 }
 
 class Parser {
@@ -390,7 +358,7 @@ class Parser {
       // The run up to here is UTF-8 checked before anything at its end is
       // reported, so that a message names the first fault in the text.
       if (wide) {
-        const char* bad = first_invalid_utf8(start, p_);
+        const char* bad = start + first_invalid_utf8(std::string_view(start, static_cast<std::size_t>(p_ - start)));
         if (bad != p_)
           return fail_at(bad, "Found the invalid UTF-8 byte " + hex_byte(static_cast<unsigned char>(*bad)) +
                                   " inside a string");
