@@ -125,7 +125,8 @@ std::optional<double> claim_seconds(const Document& doc, NodeId value) {
     case Kind::Number: {
       // A kept source text means the double is not exact; beyond the double
       // range it is no finite time at all.
-      if (doc.has_number_source(value)) return read_time_number(doc.number_source(value));
+      const std::string source = doc.number_source(value);
+      if (!source.empty()) return read_time_number(source);
       double seconds = doc.number(value);
       if (!std::isfinite(seconds)) return std::nullopt;
       return seconds;
