@@ -1,6 +1,7 @@
 #include "core/tools/schema/value_identity.h"
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -19,14 +20,15 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
 std::uint64_t text_hash(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
 std::uint64_t number_hash(const Document& doc, NodeId n) {
-  if (!doc.has_number_source(n)) {
+  const std::string source = doc.number_source(n);
+  if (source.empty()) {
     double d = doc.number(n);
     if (d == 0) d = 0;  // -0 and 0 are one value
     return std::hash<double>{}(d);
   }
   // A kept source never equals a double's exact value, so any hash that is
   // the same for equal decimals will do.
-  Decimal dec = decimal_of_number(doc.number(n), doc.number_source(n));
+  Decimal dec = decimal_of_number(doc.number(n), source);
   return mix(mix(text_hash(dec.digits), static_cast<std::uint64_t>(dec.exponent)), dec.negative);
 }
 
