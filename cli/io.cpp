@@ -61,50 +61,75 @@ Result<std::string> read_input(const std::string& path) {
 }
 
 InputText::~InputText() {
-  if (mapped_) munmap(const_cast<char*>(mapped_), mapped_size_);
+  if (mapped_) unmap_pages(mapped_, mapping_bytes_);
 }
 
 InputText::InputText(InputText&& other) noexcept
-    : mapped_(other.mapped_), mapped_size_(other.mapped_size_), read_(std::move(other.read_)) {
+    : mapped_(other.mapped_), mapped_size_(other.mapped_size_), mapping_bytes_(other.mapping_bytes_),
+      read_(std::move(other.read_)) {
   other.mapped_ = nullptr;
-  other.mapped_size_ = 0;
+  other.mapped_size_ = other.mapping_bytes_ = 0;
 }
 
 InputText& InputText::operator=(InputText&& other) noexcept {
   if (this != &other) {
-    if (mapped_) munmap(const_cast<char*>(mapped_), mapped_size_);
+    if (mapped_) unmap_pages(mapped_, mapping_bytes_);
     mapped_ = other.mapped_;
     mapped_size_ = other.mapped_size_;
+    mapping_bytes_ = other.mapping_bytes_;
     read_ = std::move(other.read_);
     other.mapped_ = nullptr;
-    other.mapped_size_ = 0;
+    other.mapped_size_ = other.mapping_bytes_ = 0;
   }
   return *this;
 }
 
+namespace {
+
+// Reads a regular file of `size` bytes into a page mapping. Its huge pages
+// cost a few faults where mapping the file itself costs one per 4 KB page,
+// which on a virtual machine outweighs the copy. False when it cannot, or the
+// file turns out shorter or longer (it is then read as a stream).
+bool read_regular_file(int fd, std::size_t size, char*& data, std::size_t& bytes) {
+  bytes = size + 1;  // one byte more shows whether the file has grown
+  auto* mapping = static_cast<char*>(map_pages(bytes));
+  if (!mapping) return false;
+  std::size_t got = 0;
+  while (got < size + 1) {
+    ssize_t n = pread(fd, mapping + got, size + 1 - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (got != size) {
+    unmap_pages(mapping, bytes);
+    return false;
+  }
+  data = mapping;
+  return true;
+}
+
+}  // namespace
+
 Result<InputText> read_input_text(const std::string& path) {
   InputText input;
+  const bool standard = path.empty() || path == "-";
+  int fd = standard ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Result<InputText>::failure(path + ": " + std::strerror(errno));
+  struct stat info;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+      lseek(fd, 0, SEEK_CUR) == 0 &&
+      read_regular_file(fd, static_cast<std::size_t>(info.st_size), input.mapped_, input.mapping_bytes_)) {
+    input.mapped_size_ = static_cast<std::size_t>(info.st_size);
+    if (!standard) close(fd);
+    return Result<InputText>::success(std::move(input));
+  }
   Result<std::string> text = Result<std::string>::success({});
-  if (path.empty() || path == "-") {
+  if (standard) {
     text = read_input(path);
   } else {
-    // Mapping a regular file spares reading it into fresh memory, which costs
-    // more than the parse on large files.
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Result<InputText>::failure(path + ": " + std::strerror(errno));
-    struct stat info;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-      auto size = static_cast<std::size_t>(info.st_size);
-      void* data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-      if (data != MAP_FAILED) {
-        close(fd);
-        input.mapped_ = static_cast<const char*>(data);
-        input.mapped_size_ = size;
-        return Result<InputText>::success(std::move(input));
-      }
-    }
-    // Anything else is read through the same descriptor: opening a named
-    // pipe a second time could miss what its writer sent in between.
+    // Read through the same descriptor: opening a named pipe a second time
+    // could miss what its writer sent in between.
     std::FILE* file = fdopen(fd, "rb");
     if (!file) {
       int err = errno;

@@ -13,8 +13,8 @@ namespace quillon::cli {
 // Reads FILE, or standard input when the path is empty or "-". Bytes as they are.
 Result<std::string> read_input(const std::string& path);
 
-// An input text without a copy: a regular file is mapped read-only, other
-// inputs (standard input, pipes) are read into memory.
+// An input text: a regular file (named, or on standard input) is read into a
+// page mapping of its size, other inputs (pipes, terminals) into a string.
 class InputText {
  public:
   InputText() = default;
@@ -28,8 +28,9 @@ class InputText {
 
  private:
   friend Result<InputText> read_input_text(const std::string& path);
-  const char* mapped_ = nullptr;
+  char* mapped_ = nullptr;
   std::size_t mapped_size_ = 0;
+  std::size_t mapping_bytes_ = 0;
   std::string read_;
 };
 Result<InputText> read_input_text(const std::string& path);

@@ -58,19 +58,31 @@ MappingCache& cache() {
   return *c;
 }
 
+// A fresh mapping of `bytes` (from mapping_bytes). One of whole huge pages
+// starts on a huge-page boundary and is advised to use them: the first write
+// to each 2 MB then costs one fault instead of 512, and on a virtual machine
+// a small page's fault costs ten microseconds or more.
 void* fresh_mapping(std::size_t bytes) {
-  void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  const bool huge = bytes % kHugePageBytes == 0;
+  const std::size_t span = huge ? bytes + kHugePageBytes : bytes;
+  void* data = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (data == MAP_FAILED) return nullptr;
-  // Huge pages for the whole mapping, so that it stays one region that mremap
-  // can move (advising part of it would split it); growth keeps the advice.
-  madvise(data, bytes, MADV_HUGEPAGE);
-  return data;
+  if (!huge) return data;
+  auto* start = static_cast<char*>(data);
+  auto* aligned = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(start) + kHugePageBytes - 1) &
+                                          ~(kHugePageBytes - 1));
+  if (aligned > start) munmap(start, static_cast<std::size_t>(aligned - start));
+  if (start + span > aligned + bytes) munmap(aligned + bytes, static_cast<std::size_t>(start + span - aligned - bytes));
+  // Advised whole, so that it stays one region that mremap can move
+  // (advising part of it would split it); growth keeps the advice.
+  madvise(aligned, bytes, MADV_HUGEPAGE);
+  return aligned;
 }
 
 }  // namespace
 
 void* map_pages(std::size_t& bytes) {
-  bytes = whole_pages(bytes);
+  bytes = mapping_bytes(bytes);
   Kept found{nullptr, 0};
   {
     auto& c = cache();
@@ -97,8 +109,20 @@ void* map_pages(std::size_t& bytes) {
 }
 
 void* remap_pages(void* data, std::size_t old_bytes, std::size_t new_bytes) {
-  void* moved = mremap(data, old_bytes, new_bytes, MREMAP_MAYMOVE);
-  return moved == MAP_FAILED ? nullptr : moved;
+  if (new_bytes <= old_bytes || new_bytes % kHugePageBytes != 0) {
+    void* moved = mremap(data, old_bytes, new_bytes, MREMAP_MAYMOVE);
+    return moved == MAP_FAILED ? nullptr : moved;
+  }
+  void* grown = mremap(data, old_bytes, new_bytes, 0);
+  if (grown != MAP_FAILED) return grown;
+  // Moved, onto a huge-page boundary: the kernel's own choice of address
+  // would split the huge pages already written into small ones.
+  void* place = fresh_mapping(new_bytes);
+  if (!place) return nullptr;
+  void* moved = mremap(data, old_bytes, new_bytes, MREMAP_MAYMOVE | MREMAP_FIXED, place);
+  if (moved != MAP_FAILED) return moved;
+  munmap(place, new_bytes);
+  return nullptr;
 }
 
 void unmap_pages(void* data, std::size_t bytes) {

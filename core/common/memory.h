@@ -20,6 +20,17 @@ void advise_large_buffer(void* data, std::size_t bytes);
 // it has been idle for a while. Sizes are whole pages.
 constexpr std::size_t kPageBytes = 4096;
 inline std::size_t whole_pages(std::size_t bytes) { return (bytes + kPageBytes - 1) & ~(kPageBytes - 1); }
+// The size of the mapping map_pages() makes for `bytes`: whole pages, or
+// from kHugeFromBytes on, whole huge pages, which it backs with huge pages
+// where the system offers them. On a virtual machine a small page's first
+// write can cost ten microseconds or more, so a huge page, zeroed in a
+// fraction of the time 512 faults take, pays off even when little of it is
+// used.
+constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+constexpr std::size_t kHugeFromBytes = std::size_t{128} << 10;
+inline std::size_t mapping_bytes(std::size_t bytes) {
+  return bytes >= kHugeFromBytes ? (bytes + kHugePageBytes - 1) & ~(kHugePageBytes - 1) : whole_pages(bytes);
+}
 
 void release_kept_pages();
 

@@ -1,8 +1,8 @@
 #pragma once
-// A growable array of plain values. Past a megabyte it lives in a page
-// mapping of its own (see map_pages), grown with mremap, which moves page
-// mappings instead of copying bytes into a second buffer that must be
-// faulted in, and trimmed in place: a Document's large arrays grow and are
+// A growable array of plain values. From 128 KB on it lives in a page
+// mapping of its own (see map_pages: huge pages), grown with mremap, which
+// moves page mappings instead of copying bytes into a second buffer that must
+// be faulted in, and trimmed in place: a Document's large arrays grow and are
 // trimmed to size without a copy. std::vector (and realloc, which keeps
 // blocks up to 32 MB on the heap once glibc has raised its threshold) always
 // copies.
@@ -108,7 +108,7 @@ class PodArray {
   std::size_t capacity_ = 0;
   bool mapped_ = false;  // data_ is a mapping of its own, else from malloc
 
-  static constexpr std::size_t kMapBytes = std::size_t{1} << 20;
+  static constexpr std::size_t kMapBytes = kHugeFromBytes;
   static constexpr std::size_t kTrimBytes = std::size_t{4} << 20;
 
   void forget() {
@@ -138,8 +138,8 @@ class PodArray {
     }
 #if defined(__linux__)
     if (mapped_ || capacity * sizeof(T) >= kMapBytes) {
-      // Whole pages; the slack past `capacity` is usable capacity.
-      std::size_t bytes = whole_pages(capacity * sizeof(T));
+      // Whole huge pages; the slack past `capacity` is usable capacity.
+      std::size_t bytes = mapping_bytes(capacity * sizeof(T));
       const std::size_t held = whole_pages(capacity_ * sizeof(T));
       if (mapped_ && bytes <= held) {
         // Pages never written cost nothing, so only a large spare part is

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -11,6 +10,7 @@
 #endif
 
 #include "core/common/memory.h"
+#include "core/common/pod_array.h"
 #include "core/document/number_text.h"
 
 namespace quillon {
@@ -21,9 +21,11 @@ namespace {
 // token's worst case, done() records how much of it was written. Writing
 // through a pointer instead of appending byte by byte is most of the writer's
 // speed; the string is cut to its written length at the end. With a sink,
-// the output goes to a buffer of a quarter megabyte that is handed on
-// whenever it fills, so a large text is never held whole; it is not
-// zero-filled, so a short text touches only the pages it writes.
+// the output goes to a buffer that is handed on whenever it fills, so a large
+// text is never held whole. The buffer is not zero-filled: the first piece,
+// on the heap, costs a short text only the pages it writes; a longer text
+// goes on in pieces of a quarter megabyte in a page mapping, whose huge
+// pages cost one fault where small ones would cost sixty-four.
 class Out {
  public:
   explicit Out(std::string& s) : s_(&s), data_(s.data()), length_(s.size()), limit_(s.size()) {}
@@ -47,6 +49,7 @@ class Out {
 
  private:
   static constexpr std::size_t kStep = std::size_t{1} << 20;
+  static constexpr std::size_t kFirstPiece = std::size_t{64} << 10;
   static constexpr std::size_t kPiece = std::size_t{256} << 10;
 
   void grow(std::size_t n) {
@@ -55,13 +58,13 @@ class Out {
       // token's size for a larger token (handed on by the next call).
       if (length_) (*sink_)(std::string_view(data_, length_));
       length_ = 0;
-      const std::size_t size = std::max(n, kPiece);
-      if (size != piece_size_) {
-        piece_.reset(new char[size]);
-        piece_size_ = size;
-        data_ = piece_.get();
+      const std::size_t piece = piece_.capacity() == 0 ? kFirstPiece : kPiece;
+      if (piece_.capacity() < std::max(n, piece)) {
+        piece_.clear();
+        piece_.reserve(std::max(n, piece));
+        data_ = piece_.data();
       }
-      limit_ = kPiece;
+      limit_ = piece;
       return;
     }
     std::string& s = *s_;
@@ -85,8 +88,7 @@ class Out {
 
   std::string* s_ = nullptr;
   const JsonSink* sink_ = nullptr;
-  std::unique_ptr<char[]> piece_;  // the sink's buffer
-  std::size_t piece_size_ = 0;
+  PodArray<char> piece_;  // the sink's buffer; only its capacity is used
   char* data_ = nullptr;
   std::size_t length_ = 0;
   std::size_t limit_ = 0;  // room() grows (or hands on) what would pass this

@@ -19,7 +19,7 @@ TEST(PodArray, KeepsValuesThroughGrowthTrimAndCopy) {
   const std::uint32_t count = 3'000'000;  // about 36 MB
   for (std::uint32_t i = 0; i < count; ++i) values.push_back({i, ~i, i * 7});
   // A mapping with a little spare room keeps it; one mostly spare is
-  // trimmed to the page that holds the last value.
+  // trimmed to the huge page that holds the last value.
   values.truncate(count - 5);
   const std::size_t grown = values.capacity();
   values.shrink_to_fit();
@@ -27,7 +27,7 @@ TEST(PodArray, KeepsValuesThroughGrowthTrimAndCopy) {
   values.truncate(count / 3);
   values.shrink_to_fit();
   EXPECT_GE(values.capacity(), count / 3);
-  EXPECT_LT((values.capacity() - count / 3) * sizeof(Triple), 4096u);
+  EXPECT_LT((values.capacity() - count / 3) * sizeof(Triple), kHugePageBytes);
   for (std::uint32_t i = count / 3; i < count - 5; ++i) values.push_back({i, ~i, i * 7});
 
   PodArray<Triple> copy = values;
@@ -60,30 +60,37 @@ TEST(PodArray, ExtendAppendAndEmptying) {
 }
 
 #if defined(__linux__)
+bool on_huge_page_boundary(const void* p) { return reinterpret_cast<std::uintptr_t>(p) % kHugePageBytes == 0; }
+
 // The pages a trim cuts off and a released mapping are handed to the next
-// arrays that fit them, and such a mapping can still be grown.
+// arrays that fit them, and such a mapping can still be grown. Mappings of
+// huge-page sizes start on a huge-page boundary, and stay on one when they
+// grow, so that the huge pages already written are not split.
 TEST(PageMappings, CutAndReleasedPagesAreReused) {
   release_kept_pages();
-  std::size_t bytes = 4 << 20;
+  const std::size_t huge = kHugePageBytes;
+  std::size_t bytes = 3 * huge + 1;
   auto* first = static_cast<char*>(map_pages(bytes));
   ASSERT_NE(first, nullptr);
-  ASSERT_EQ(bytes, std::size_t{4} << 20);
+  ASSERT_EQ(bytes, 4 * huge);
+  EXPECT_TRUE(on_huge_page_boundary(first));
   first[0] = 'a';
-  trim_pages(first, bytes, 1 << 20);
+  trim_pages(first, bytes, huge);
 
-  std::size_t spare = 3 << 20;
+  std::size_t spare = 3 * huge;
   auto* second = static_cast<char*>(map_pages(spare));
-  EXPECT_EQ(second, first + (1 << 20));
+  EXPECT_EQ(second, first + huge);
   unmap_pages(second, spare);
 
-  unmap_pages(first, 1 << 20);
-  std::size_t again = 1 << 20;
+  unmap_pages(first, huge);
+  std::size_t again = huge;
   auto* third = static_cast<char*>(map_pages(again));
   ASSERT_EQ(third, first);
-  auto* grown = static_cast<char*>(remap_pages(third, again, std::size_t{8} << 20));
+  auto* grown = static_cast<char*>(remap_pages(third, again, 8 * huge));
   ASSERT_NE(grown, nullptr);
+  EXPECT_TRUE(on_huge_page_boundary(grown));
   EXPECT_EQ(grown[0], 'a');
-  unmap_pages(grown, std::size_t{8} << 20);
+  unmap_pages(grown, 8 * huge);
   release_kept_pages();
 }
 #endif
