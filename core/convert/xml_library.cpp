@@ -2,15 +2,11 @@
 
 #include <dlfcn.h>
 
+#include "core/common/shared_library.h"
+
 namespace quillon {
 
 namespace {
-
-template <class F>
-bool find(void* handle, const char* name, F& out) {
-  out = reinterpret_cast<F>(dlsym(handle, name));
-  return out != nullptr;
-}
 
 const XmlLibrary* load() {
   // The system's own copy, by its fixed name (never a path from input).
@@ -18,11 +14,11 @@ const XmlLibrary* load() {
   if (!handle) return nullptr;
   static XmlLibrary lib;
   decltype(&xmlInitParser) init_parser = nullptr;
-  if (!find(handle, "xmlInitParser", init_parser) || !find(handle, "xmlSAXVersion", lib.sax_version) ||
-      !find(handle, "xmlCreatePushParserCtxt", lib.create_push_parser) ||
-      !find(handle, "xmlCtxtUseOptions", lib.use_options) || !find(handle, "xmlParseChunk", lib.parse_chunk) ||
-      !find(handle, "xmlStopParser", lib.stop_parser) || !find(handle, "xmlFreeDoc", lib.free_doc) ||
-      !find(handle, "xmlFreeParserCtxt", lib.free_parser))
+  if (!find_symbol(handle, "xmlInitParser", init_parser) || !find_symbol(handle, "xmlSAXVersion", lib.sax_version) ||
+      !find_symbol(handle, "xmlCreatePushParserCtxt", lib.create_push_parser) ||
+      !find_symbol(handle, "xmlCtxtUseOptions", lib.use_options) || !find_symbol(handle, "xmlParseChunk", lib.parse_chunk) ||
+      !find_symbol(handle, "xmlStopParser", lib.stop_parser) || !find_symbol(handle, "xmlFreeDoc", lib.free_doc) ||
+      !find_symbol(handle, "xmlFreeParserCtxt", lib.free_parser))
     return nullptr;
   init_parser();
   return &lib;
