@@ -12,20 +12,20 @@ namespace {
 
 constexpr TypeSpelling kSpelling{"object?", "string", "int", "double", "bool", "List<object>", "List<", ">"};
 
-const KeywordSet kKeywords{
-    {"abstract", "as", "base", "bool", "break", "byte", "case", "catch", "char", "checked", "class", "const",
-     "continue", "decimal", "default", "delegate", "do", "double", "else", "enum", "event", "explicit",
-     "extern", "false", "finally", "fixed", "float", "for", "foreach", "goto", "if", "implicit", "in", "int",
-     "interface", "internal", "is", "lock", "long", "namespace", "new", "null", "object", "operator", "out",
-     "override", "params", "private", "protected", "public", "readonly", "ref", "return", "sbyte", "sealed",
-     "short", "sizeof", "stackalloc", "static", "string", "struct", "switch", "this", "throw", "true", "try",
-     "typeof", "uint", "ulong", "unchecked", "unsafe", "ushort", "using", "virtual", "void", "volatile",
-     "while"},
-    false};
+constexpr std::string_view kKeywordsList[] = {
+    "abstract", "as", "base", "bool", "break", "byte", "case", "catch", "char", "checked", "class", "const", "continue",
+    "decimal", "default", "delegate", "do", "double", "else", "enum", "event", "explicit", "extern", "false", "finally",
+    "fixed", "float", "for", "foreach", "goto", "if", "implicit", "in", "int", "interface", "internal", "is", "lock",
+    "long", "namespace", "new", "null", "object", "operator", "out", "override", "params", "private", "protected",
+    "public", "readonly", "ref", "return", "sbyte", "sealed", "short", "sizeof", "stackalloc", "static", "string",
+    "struct", "switch", "this", "throw", "true", "try", "typeof", "uint", "ulong", "unchecked", "unsafe", "ushort",
+    "using", "virtual", "void", "volatile", "while"};
+constexpr KeywordSet kKeywords{kKeywordsList, false};
 
 // Names the usings and the attribute resolve through: a class of that name in
 // the global namespace would stand in for them.
-const KeywordSet kBuiltins{{"JsonPropertyName", "JsonPropertyNameAttribute", "System"}, false};
+constexpr std::string_view kBuiltinsList[] = {"JsonPropertyName", "JsonPropertyNameAttribute", "System"};
+constexpr KeywordSet kBuiltins{kBuiltinsList, false};
 
 std::string child_name(std::string_view, std::string_view key) {
   return safe_identifier(capitalize(key), {&kKeywords, false, &kBuiltins});

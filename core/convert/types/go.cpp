@@ -12,10 +12,11 @@ namespace {
 
 constexpr TypeSpelling kSpelling{"interface{}", "string", "int", "float64", "bool", "[]interface{}", "[]", ""};
 
-const KeywordSet kKeywords{{"_", "break", "case", "chan", "const", "continue", "default", "defer", "else",
-                            "fallthrough", "for", "func", "go", "goto", "if", "import", "interface", "map",
-                            "package", "range", "return", "select", "struct", "switch", "type", "var"},
-                           false};
+constexpr std::string_view kKeywordsList[] = {
+    "_", "break", "case", "chan", "const", "continue", "default", "defer", "else", "fallthrough", "for", "func", "go",
+    "goto", "if", "import", "interface", "map", "package", "range", "return", "select", "struct", "switch", "type",
+    "var"};
+constexpr KeywordSet kKeywords{kKeywordsList, false};
 
 std::string child_name(std::string_view, std::string_view key) {
   return safe_identifier(capitalize(key), {&kKeywords});

@@ -13,17 +13,17 @@ namespace {
 
 constexpr TypeSpelling kSpelling{"Object", "String", "Integer", "Double", "Boolean", "List<Object>", "List<", ">"};
 
-const KeywordSet kKeywords{
-    {"_", "abstract", "assert", "boolean", "break", "byte", "case", "catch", "char", "class", "const",
-     "continue", "default", "do", "double", "else", "enum", "extends", "false", "final", "finally", "float",
-     "for", "goto", "if", "implements", "import", "instanceof", "int", "interface", "long", "native", "new",
-     "null", "package", "private", "protected", "public", "return", "short", "static", "strictfp", "super",
-     "switch", "synchronized", "this", "throw", "throws", "transient", "true", "try", "void", "volatile",
-     "while"},
-    false};
+constexpr std::string_view kKeywordsList[] = {
+    "_", "abstract", "assert", "boolean", "break", "byte", "case", "catch", "char", "class", "const", "continue",
+    "default", "do", "double", "else", "enum", "extends", "false", "final", "finally", "float", "for", "goto", "if",
+    "implements", "import", "instanceof", "int", "interface", "long", "native", "new", "null", "package", "private",
+    "protected", "public", "return", "short", "static", "strictfp", "super", "switch", "synchronized", "this", "throw",
+    "throws", "transient", "true", "try", "void", "volatile", "while"};
+constexpr KeywordSet kKeywords{kKeywordsList, false};
 
 // Names the output uses for types of its own.
-const KeywordSet kBuiltins{{"Boolean", "Double", "Integer", "List", "Object", "String"}, false};
+constexpr std::string_view kBuiltinsList[] = {"Boolean", "Double", "Integer", "List", "Object", "String"};
+constexpr KeywordSet kBuiltins{kBuiltinsList, false};
 
 std::string child_name(std::string_view, std::string_view key) {
   return safe_identifier(capitalize(key), {&kKeywords, false, &kBuiltins});

@@ -12,13 +12,15 @@ namespace {
 
 constexpr TypeSpelling kSpelling{"Any?", "String", "Int", "Double", "Boolean", "List<Any>", "List<", ">"};
 
-const KeywordSet kKeywords{{"as", "break", "class", "continue", "do", "else", "false", "for", "fun", "if",
-                            "in", "interface", "is", "null", "object", "package", "return", "super", "this",
-                            "throw", "true", "try", "typealias", "typeof", "val", "var", "when", "while"},
-                           false};
+constexpr std::string_view kKeywordsList[] = {
+    "as", "break", "class", "continue", "do", "else", "false", "for", "fun", "if", "in", "interface", "is", "null",
+    "object", "package", "return", "super", "this", "throw", "true", "try", "typealias", "typeof", "val", "var", "when",
+    "while"};
+constexpr KeywordSet kKeywords{kKeywordsList, false};
 
 // Names the output uses for types of its own.
-const KeywordSet kBuiltins{{"Any", "Boolean", "Double", "Int", "List", "String"}, false};
+constexpr std::string_view kBuiltinsList[] = {"Any", "Boolean", "Double", "Int", "List", "String"};
+constexpr KeywordSet kBuiltins{kBuiltinsList, false};
 
 std::string child_name(std::string_view, std::string_view key) {
   return safe_identifier(capitalize(key), {&kKeywords, true, &kBuiltins});

@@ -1,5 +1,7 @@
 #include "core/convert/types/naming.h"
 
+#include <algorithm>
+
 #include <locale.h>
 #include <wctype.h>
 
@@ -100,11 +102,14 @@ bool is_ascii_identifier(std::string_view text) {
 }
 
 bool KeywordSet::contains(std::string_view name) const {
-  if (!ignore_case) return words.count(name) > 0;
-  std::string lower(name);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return words.count(lower) > 0;
+  std::string lower;
+  if (ignore_case) {
+    lower.assign(name);
+    for (char& c : lower)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    name = lower;
+  }
+  return std::find(words.begin(), words.end(), name) != words.end();
 }
 
 std::string safe_identifier(std::string_view name, const IdentifierRule& rule) {

@@ -3,7 +3,7 @@
 // which may hold any text: nothing from a key reaches the output except as a
 // safe identifier or an escaped string literal.
 
-#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -21,8 +21,10 @@ std::string snake_case(std::string_view key);
 // ^[A-Za-z_][A-Za-z0-9_]*$
 bool is_ascii_identifier(std::string_view text);
 
+// A constant list, scanned: a hash set of each would be built at every
+// program start, for the few runs that generate types.
 struct KeywordSet {
-  std::unordered_set<std::string_view> words;
+  std::span<const std::string_view> words;
   bool ignore_case = false;  // PHP: class names are matched without regard to case
   bool contains(std::string_view name) const;
 };

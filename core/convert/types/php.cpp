@@ -12,54 +12,50 @@ namespace {
 constexpr TypeSpelling kSpelling{"mixed", "string", "int", "float", "bool", "array", "", "", true};
 
 // Names PHP refuses for a class, in any letter case.
-const KeywordSet kClassWords{
-    {"__halt_compiler", "abstract", "and", "array", "as", "bool", "break", "callable", "case", "catch",
-     "class", "clone", "const", "continue", "declare", "default", "die", "do", "echo", "else", "elseif",
-     "empty", "enddeclare", "endfor", "endforeach", "endif", "endswitch", "endwhile", "enum", "eval",
-     "exit", "extends", "false", "final", "finally", "float", "fn", "for", "foreach", "function", "global",
-     "goto", "if", "implements", "include", "include_once", "instanceof", "insteadof", "int", "interface",
-     "isset", "iterable", "list", "match", "mixed", "namespace", "never", "new", "null", "object", "or",
-     "parent", "print", "private", "protected", "public", "readonly", "require", "require_once", "return",
-     "self", "static", "string", "switch", "throw", "trait", "true", "try", "unset", "use", "var", "void",
-     "while", "xor", "yield"},
-    true};
+constexpr std::string_view kClassWordsList[] = {
+    "__halt_compiler", "abstract", "and", "array", "as", "bool", "break", "callable", "case", "catch", "class", "clone",
+    "const", "continue", "declare", "default", "die", "do", "echo", "else", "elseif", "empty", "enddeclare", "endfor",
+    "endforeach", "endif", "endswitch", "endwhile", "enum", "eval", "exit", "extends", "false", "final", "finally",
+    "float", "fn", "for", "foreach", "function", "global", "goto", "if", "implements", "include", "include_once",
+    "instanceof", "insteadof", "int", "interface", "isset", "iterable", "list", "match", "mixed", "namespace", "never",
+    "new", "null", "object", "or", "parent", "print", "private", "protected", "public", "readonly", "require",
+    "require_once", "return", "self", "static", "string", "switch", "throw", "trait", "true", "try", "unset", "use",
+    "var", "void", "while", "xor", "yield"};
+constexpr KeywordSet kClassWords{kClassWordsList, true};
 // Classes and interfaces PHP defines itself (core, standard, SPL, date, json,
 // Reflection and the extensions every build carries): a class of the same name
 // passes the lint but stops the file from loading. A key like "error" is common.
-const KeywordSet kBuiltinClasses{
-    {"__php_incomplete_class", "allowdynamicproperties", "appenditerator", "argumentcounterror",
-     "arithmeticerror", "arrayaccess", "arrayiterator", "arrayobject", "assertionerror", "attribute",
-     "backedenum", "badfunctioncallexception", "badmethodcallexception", "cachingiterator",
-     "callbackfilteriterator", "closedgeneratorexception", "closure", "compileerror", "countable",
-     "dateinterval", "dateperiod", "datetime", "datetimeimmutable", "datetimeinterface", "datetimezone",
-     "deflatecontext", "directory", "directoryiterator", "divisionbyzeroerror", "domainexception",
-     "emptyiterator", "error", "errorexception", "exception", "fiber", "fibererror", "filesystemiterator",
-     "filteriterator", "generator", "globiterator", "hashcontext", "infiniteiterator", "inflatecontext",
-     "internaliterator", "invalidargumentexception", "iterator", "iteratoraggregate", "iteratoriterator",
-     "jsonexception", "jsonserializable", "lengthexception", "libxmlerror", "limititerator",
-     "logicexception", "multipleiterator", "norewinditerator", "opensslasymmetrickey",
-     "opensslcertificate", "opensslcertificatesigningrequest", "outeriterator", "outofboundsexception",
-     "outofrangeexception", "overflowexception", "parentiterator", "parseerror", "php_user_filter",
-     "rangeexception", "recursivearrayiterator", "recursivecachingiterator",
-     "recursivecallbackfilteriterator", "recursivedirectoryiterator", "recursivefilteriterator",
-     "recursiveiterator", "recursiveiteratoriterator", "recursiveregexiterator", "recursivetreeiterator",
-     "reflection", "reflectionattribute", "reflectionclass", "reflectionclassconstant", "reflectionenum",
-     "reflectionenumbackedcase", "reflectionenumunitcase", "reflectionexception", "reflectionextension",
-     "reflectionfiber", "reflectionfunction", "reflectionfunctionabstract", "reflectiongenerator",
-     "reflectionintersectiontype", "reflectionmethod", "reflectionnamedtype", "reflectionobject",
-     "reflectionparameter", "reflectionproperty", "reflectionreference", "reflectiontype",
-     "reflectionuniontype", "reflectionzendextension", "reflector", "regexiterator",
-     "returntypewillchange", "runtimeexception", "seekableiterator", "sensitiveparameter",
-     "sensitiveparametervalue", "serializable", "sessionhandler", "sessionhandlerinterface",
-     "sessionidinterface", "sessionupdatetimestamphandlerinterface", "sodiumexception",
-     "spldoublylinkedlist", "splfileinfo", "splfileobject", "splfixedarray", "splheap", "splmaxheap",
-     "splminheap", "splobjectstorage", "splobserver", "splpriorityqueue", "splqueue", "splstack",
-     "splsubject", "spltempfileobject", "stdclass", "stringable", "throwable", "traversable", "typeerror",
-     "underflowexception", "unexpectedvalueexception", "unhandledmatcherror", "unitenum", "valueerror",
-     "weakmap", "weakreference"},
-    true};
+constexpr std::string_view kBuiltinClassesList[] = {
+    "__php_incomplete_class", "allowdynamicproperties", "appenditerator", "argumentcounterror", "arithmeticerror",
+    "arrayaccess", "arrayiterator", "arrayobject", "assertionerror", "attribute", "backedenum",
+    "badfunctioncallexception", "badmethodcallexception", "cachingiterator", "callbackfilteriterator",
+    "closedgeneratorexception", "closure", "compileerror", "countable", "dateinterval", "dateperiod", "datetime",
+    "datetimeimmutable", "datetimeinterface", "datetimezone", "deflatecontext", "directory", "directoryiterator",
+    "divisionbyzeroerror", "domainexception", "emptyiterator", "error", "errorexception", "exception", "fiber",
+    "fibererror", "filesystemiterator", "filteriterator", "generator", "globiterator", "hashcontext",
+    "infiniteiterator", "inflatecontext", "internaliterator", "invalidargumentexception", "iterator",
+    "iteratoraggregate", "iteratoriterator", "jsonexception", "jsonserializable", "lengthexception", "libxmlerror",
+    "limititerator", "logicexception", "multipleiterator", "norewinditerator", "opensslasymmetrickey",
+    "opensslcertificate", "opensslcertificatesigningrequest", "outeriterator", "outofboundsexception",
+    "outofrangeexception", "overflowexception", "parentiterator", "parseerror", "php_user_filter", "rangeexception",
+    "recursivearrayiterator", "recursivecachingiterator", "recursivecallbackfilteriterator",
+    "recursivedirectoryiterator", "recursivefilteriterator", "recursiveiterator", "recursiveiteratoriterator",
+    "recursiveregexiterator", "recursivetreeiterator", "reflection", "reflectionattribute", "reflectionclass",
+    "reflectionclassconstant", "reflectionenum", "reflectionenumbackedcase", "reflectionenumunitcase",
+    "reflectionexception", "reflectionextension", "reflectionfiber", "reflectionfunction", "reflectionfunctionabstract",
+    "reflectiongenerator", "reflectionintersectiontype", "reflectionmethod", "reflectionnamedtype", "reflectionobject",
+    "reflectionparameter", "reflectionproperty", "reflectionreference", "reflectiontype", "reflectionuniontype",
+    "reflectionzendextension", "reflector", "regexiterator", "returntypewillchange", "runtimeexception",
+    "seekableiterator", "sensitiveparameter", "sensitiveparametervalue", "serializable", "sessionhandler",
+    "sessionhandlerinterface", "sessionidinterface", "sessionupdatetimestamphandlerinterface", "sodiumexception",
+    "spldoublylinkedlist", "splfileinfo", "splfileobject", "splfixedarray", "splheap", "splmaxheap", "splminheap",
+    "splobjectstorage", "splobserver", "splpriorityqueue", "splqueue", "splstack", "splsubject", "spltempfileobject",
+    "stdclass", "stringable", "throwable", "traversable", "typeerror", "underflowexception", "unexpectedvalueexception",
+    "unhandledmatcherror", "unitenum", "valueerror", "weakmap", "weakreference"};
+constexpr KeywordSet kBuiltinClasses{kBuiltinClassesList, true};
 // A property may be called anything but $this.
-const KeywordSet kPropertyWords{{"this"}, false};
+constexpr std::string_view kPropertyWordsList[] = {"this"};
+constexpr KeywordSet kPropertyWords{kPropertyWordsList, false};
 
 std::string child_name(std::string_view, std::string_view key) {
   return safe_identifier(capitalize(key), {&kClassWords, false, &kBuiltinClasses});

@@ -12,14 +12,15 @@ namespace {
 
 constexpr TypeSpelling kSpelling{"Optional[Any]", "str", "int", "float", "bool", "List[Any]", "List[", "]"};
 
-const KeywordSet kKeywords{{"False", "None", "True", "and", "as", "assert", "async", "await", "break",
-                            "class", "continue", "def", "del", "elif", "else", "except", "finally", "for",
-                            "from", "global", "if", "import", "in", "is", "lambda", "nonlocal", "not", "or",
-                            "pass", "raise", "return", "try", "while", "with", "yield"},
-                           false};
+constexpr std::string_view kKeywordsList[] = {
+    "False", "None", "True", "and", "as", "assert", "async", "await", "break", "class", "continue", "def", "del",
+    "elif", "else", "except", "finally", "for", "from", "global", "if", "import", "in", "is", "lambda", "nonlocal",
+    "not", "or", "pass", "raise", "return", "try", "while", "with", "yield"};
+constexpr KeywordSet kKeywords{kKeywordsList, false};
 
 // Names the output uses for types of its own.
-const KeywordSet kBuiltins{{"Any", "List", "Optional"}, false};
+constexpr std::string_view kBuiltinsList[] = {"Any", "List", "Optional"};
+constexpr KeywordSet kBuiltins{kBuiltinsList, false};
 
 std::string child_name(std::string_view, std::string_view key) {
   return safe_identifier(capitalize(key), {&kKeywords, false, &kBuiltins});

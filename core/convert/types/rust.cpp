@@ -13,16 +13,16 @@ namespace {
 constexpr TypeSpelling kSpelling{"Option<serde_json::Value>", "String", "i64", "f64", "bool",
                                  "Vec<serde_json::Value>", "Vec<", ">"};
 
-const KeywordSet kKeywords{
-    {"_", "Self", "abstract", "as", "async", "await", "become", "box", "break", "const", "continue", "crate",
-     "do", "dyn", "else", "enum", "extern", "false", "final", "fn", "for", "if", "impl", "in", "let", "loop",
-     "macro", "match", "mod", "move", "mut", "override", "priv", "pub", "ref", "return", "self", "static",
-     "struct", "super", "trait", "true", "try", "type", "typeof", "unsafe", "unsized", "use", "virtual",
-     "where", "while", "yield"},
-    false};
+constexpr std::string_view kKeywordsList[] = {
+    "_", "Self", "abstract", "as", "async", "await", "become", "box", "break", "const", "continue", "crate", "do",
+    "dyn", "else", "enum", "extern", "false", "final", "fn", "for", "if", "impl", "in", "let", "loop", "macro", "match",
+    "mod", "move", "mut", "override", "priv", "pub", "ref", "return", "self", "static", "struct", "super", "trait",
+    "true", "try", "type", "typeof", "unsafe", "unsized", "use", "virtual", "where", "while", "yield"};
+constexpr KeywordSet kKeywords{kKeywordsList, false};
 
 // Names the output uses for types of its own.
-const KeywordSet kBuiltins{{"Box", "Deserialize", "Option", "Serialize", "String", "Vec"}, false};
+constexpr std::string_view kBuiltinsList[] = {"Box", "Deserialize", "Option", "Serialize", "String", "Vec"};
+constexpr KeywordSet kBuiltins{kBuiltinsList, false};
 
 std::string child_name(std::string_view, std::string_view key) {
   return safe_identifier(capitalize(key), {&kKeywords, false, &kBuiltins});

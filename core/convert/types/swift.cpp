@@ -13,17 +13,17 @@ namespace {
 
 constexpr TypeSpelling kSpelling{"Any?", "String", "Int", "Double", "Bool", "[Any]", "[", "]"};
 
-const KeywordSet kKeywords{
-    {"_", "Any", "Protocol", "Self", "Type", "as", "associatedtype", "break", "case", "catch", "class",
-     "continue", "default", "defer", "deinit", "do", "else", "enum", "extension", "fallthrough", "false",
-     "fileprivate", "for", "func", "guard", "if", "import", "in", "init", "inout", "internal", "is", "let",
-     "nil", "open", "operator", "private", "precedencegroup", "protocol", "public", "repeat", "rethrows",
-     "return", "self", "static", "struct", "subscript", "super", "switch", "throw", "throws", "true", "try",
-     "typealias", "var", "where", "while"},
-    false};
+constexpr std::string_view kKeywordsList[] = {
+    "_", "Any", "Protocol", "Self", "Type", "as", "associatedtype", "break", "case", "catch", "class", "continue",
+    "default", "defer", "deinit", "do", "else", "enum", "extension", "fallthrough", "false", "fileprivate", "for",
+    "func", "guard", "if", "import", "in", "init", "inout", "internal", "is", "let", "nil", "open", "operator",
+    "private", "precedencegroup", "protocol", "public", "repeat", "rethrows", "return", "self", "static", "struct",
+    "subscript", "super", "switch", "throw", "throws", "true", "try", "typealias", "var", "where", "while"};
+constexpr KeywordSet kKeywords{kKeywordsList, false};
 
 // Names the output uses for types of its own.
-const KeywordSet kBuiltins{{"Bool", "Codable", "Double", "Int", "String"}, false};
+constexpr std::string_view kBuiltinsList[] = {"Bool", "Codable", "Double", "Int", "String"};
+constexpr KeywordSet kBuiltins{kBuiltinsList, false};
 
 std::string child_name(std::string_view, std::string_view key) {
   return safe_identifier(capitalize(key), {&kKeywords, false, &kBuiltins});
