@@ -440,9 +440,16 @@ struct DocumentBuilder::State {
 DocumentBuilder::DocumentBuilder() : state_(new State) {}
 DocumentBuilder::~DocumentBuilder() { delete state_; }
 
-void DocumentBuilder::reserve(std::size_t nodes, std::size_t arena_bytes) {
-  state_->doc.nodes_.room_for(nodes);
-  state_->doc.arena_.room_for(arena_bytes);
+void DocumentBuilder::reserve_for_text(std::size_t text_bytes) {
+  // Rough upper ratios for texts of many values: a value takes at least two
+  // bytes of text, usually many more. Room never written costs nothing, and
+  // from 128 KB an array starts in a mapping of its own, where regrowth
+  // moves no bytes and faults in no copy.
+  auto& doc = state_->doc;
+  doc.nodes_.room_for(text_bytes / 16 + 1);
+  doc.children_.room_for(text_bytes / 16);
+  doc.members_.room_for(text_bytes / 32);
+  doc.arena_.room_for(text_bytes / 2 + 16);
 }
 
 void DocumentBuilder::null_value() {

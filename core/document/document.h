@@ -159,8 +159,8 @@ class DocumentBuilder {
   void key(std::string_view wtf8);  // before each member value
   void end_object();
 
-  // Hint for large inputs: expected number of values and arena bytes.
-  void reserve(std::size_t nodes, std::size_t arena_bytes);
+  // Hint for large inputs: room for the values of a JSON text of this size.
+  void reserve_for_text(std::size_t text_bytes);
 
   Document finish();
 

@@ -119,8 +119,7 @@ class Parser {
 
   Result<Document> run() {
     // A rough guess that avoids most regrowth on large texts.
-    std::size_t size = static_cast<std::size_t>(end_ - p_);
-    builder_.reserve(size / 16 + 1, size / 2 + 16);
+    builder_.reserve_for_text(static_cast<std::size_t>(end_ - p_));
     if (!parse()) return Result<Document>::failure(std::move(error_));
     return Result<Document>::success(builder_.finish());
   }
