@@ -28,14 +28,44 @@ printf ']' >> "$big"
 
 # Times are CPU seconds (user + system) rather than wall time: the development
 # machine is shared, and CPU time is what a busy machine leaves comparable.
-# /usr/bin/time counts in hundredths of a second: a command that takes a few
-# milliseconds is timed over $runs runs and the figure divided.
+# run_cpu counts the command's own process only (start-up included), as the
+# kernel accounts it: a shell loop around it would add the shell's fork to
+# every run, milliseconds that weigh on a command of a few milliseconds. A
+# short command is timed over $runs runs and the figure divided.
+cat > "$tmp/run_cpu.c" <<'C'
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+extern char** environ;
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  int runs = atoi(argv[1]);
+  posix_spawn_file_actions_t out;
+  posix_spawn_file_actions_init(&out);
+  posix_spawn_file_actions_addopen(&out, 1, "/dev/null", O_WRONLY, 0);
+  double total = 0;
+  for (int i = 0; i < runs; ++i) {
+    pid_t pid;
+    int status;
+    struct rusage usage;
+    if (posix_spawnp(&pid, argv[2], &out, NULL, argv + 2, environ) != 0) return 1;
+    if (wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
+    total += (double)(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+             (double)(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  }
+  printf("%.5f\n", total / runs);
+  return 0;
+}
+C
+cc -O2 "$tmp/run_cpu.c" -o "$tmp/run_cpu"
 runs=1
 best() {  # best of three CPU times in seconds of "$@" (one run's), output discarded
   b=""
   for i in 1 2 3; do
-    t=$(/usr/bin/time -f "%U %S" sh -c 'n=$1; shift; i=0; while [ $i -lt $n ]; do "$@" >/dev/null; i=$((i + 1)); done' \
-          sh "$runs" "$@" 2>&1 >/dev/null | tail -1 | awk -v n="$runs" '{printf "%.4f", ($1 + $2) / n}')
+    t=$("$tmp/run_cpu" "$runs" "$@")
     if [ -z "$b" ] || [ "$(echo "$t < $b" | bc)" -eq 1 ]; then b=$t; fi
   done
   echo "$b"
