@@ -112,12 +112,18 @@ std::size_t first_invalid_utf8(std::string_view text) {
       ++i;
       continue;
     }
-    // Three-byte characters without special cases first: most text in
-    // non-Latin scripts is made of them.
-    if (c >= 0xE1 && c <= 0xEF && c != 0xED && i + 2 < n && (s[i + 1] & 0xC0) == 0x80 &&
-        (s[i + 2] & 0xC0) == 0x80) {
-      i += 3;
-      continue;
+    // Runs of three-byte characters without special cases first: most text
+    // in non-Latin scripts is made of them.
+    if ((c & 0xF0) == 0xE0) {
+      const std::size_t from = i;
+      while (i + 2 < n) {
+        const unsigned lead = s[i];
+        if ((lead & 0xF0) != 0xE0 || lead == 0xE0 || lead == 0xED || (s[i + 1] & 0xC0) != 0x80 ||
+            (s[i + 2] & 0xC0) != 0x80)
+          break;
+        i += 3;
+      }
+      if (i != from) continue;
     }
     if (c >= 0xC2 && c <= 0xDF) {
       if (i + 1 >= n || (s[i + 1] & 0xC0) != 0x80) return i;
