@@ -29,7 +29,9 @@ namespace {
 class Out {
  public:
   explicit Out(std::string& s) : s_(&s), data_(s.data()), length_(s.size()), limit_(s.size()) {}
-  explicit Out(const JsonSink& sink) : sink_(&sink) {}
+  // `large`: the text will surely fill more than a first piece, which then
+  // goes straight to the mapping.
+  Out(const JsonSink& sink, bool large) : sink_(&sink), first_piece_(large ? kPiece : kFirstPiece) {}
   ~Out() {
     if (s_) s_->resize(length_);
     else if (length_) (*sink_)(std::string_view(data_, length_));
@@ -58,7 +60,7 @@ class Out {
       // token's size for a larger token (handed on by the next call).
       if (length_) (*sink_)(std::string_view(data_, length_));
       length_ = 0;
-      const std::size_t piece = piece_.capacity() == 0 ? kFirstPiece : kPiece;
+      const std::size_t piece = piece_.capacity() == 0 ? first_piece_ : kPiece;
       if (piece_.capacity() < std::max(n, piece)) {
         piece_.clear();
         piece_.reserve(std::max(n, piece));
@@ -89,6 +91,7 @@ class Out {
   std::string* s_ = nullptr;
   const JsonSink* sink_ = nullptr;
   PodArray<char> piece_;  // the sink's buffer; only its capacity is used
+  std::size_t first_piece_ = 0;
   char* data_ = nullptr;
   std::size_t length_ = 0;
   std::size_t limit_ = 0;  // room() grows (or hands on) what would pass this
@@ -309,7 +312,9 @@ void append_json(std::string& out, const Document& doc, NodeId node, Layout layo
 }
 
 void write_json_pieces(const Document& doc, NodeId node, Layout layout, const JsonSink& sink) {
-  Out o(sink);
+  // Each value writes a few bytes at least: this many fill a first piece.
+  constexpr std::size_t kManyNodes = std::size_t{32} << 10;
+  Out o(sink, doc.node_count() >= kManyNodes);
   write_to(o, doc, node, layout);
 }
 
