@@ -10,6 +10,8 @@ if [[ ! -f $BUILD/build.ninja ]]; then
     -DQUILLON_FUZZ=ON -DQUILLON_BUILD_HOST=OFF -DQUILLON_BUILD_TESTS=OFF >/dev/null
 fi
 cmake --build "$BUILD" -j "$(nproc)"
+# Known leaks of system libraries (see the file) are not ours to fix.
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 status=0
 for target in "$BUILD"/fuzz/*_fuzz; do
   name=$(basename "$target")
