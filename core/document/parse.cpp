@@ -479,6 +479,16 @@ class Parser {
         ok = fraction > 0;
       }
       ok = ok && int_digits + fraction <= 19 && (q >= end_ || (*q != 'e' && *q != 'E'));
+      if (ok && int_digits + fraction <= 15) {
+        // Fifteen digits or fewer: the double is one division of exact
+        // operands away (rounded as reading the text rounds), and writes
+        // back as the same number, so no text is kept.
+        double value = static_cast<double>(m);
+        if (fraction) value /= static_cast<double>(kPow10u[fraction]);
+        p_ = q;
+        builder_.number_kept(negative ? -value : value, {});
+        return true;
+      }
       if (ok) {
         ScannedNumber n{negative, 0, 0, 0};
         int exponent = -static_cast<int>(fraction);
