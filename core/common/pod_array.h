@@ -64,6 +64,7 @@ class PodArray {
   const T* begin() const { return data_; }
   const T* end() const { return data_ + size_; }
   T& back() { return data_[size_ - 1]; }
+  const T& back() const { return data_[size_ - 1]; }
 
   void clear() { size_ = 0; }
 

@@ -149,6 +149,9 @@ struct DocumentBuilder::State {
     std::uint32_t index = kNotIndex;
     if (!array_index(name, index)) index = kNotIndex;
     key_index.push_back(index);
+    bool plain = true;
+    for (char c : name) plain &= c >= 0x20 && c <= 0x7E && c != '"' && c != '\\';
+    key_plain.push_back(plain);
     doc.keys_.push_back({offset, static_cast<std::uint32_t>(name.size())});
     return static_cast<std::uint32_t>(doc.keys_.size() - 1);
   }
@@ -186,11 +189,25 @@ struct DocumentBuilder::State {
   // that followed a name last time is tried before the table. Indexed by the
   // previous member's key id + 1 (0: the first member); holds a key id + 1.
   std::vector<std::uint32_t> follows;
+  // Per key id: printable ASCII without quote or backslash, so that the
+  // name's text in a document is the name itself.
+  std::vector<std::uint8_t> key_plain;
+
+  // The member name that followed the previous member's name last time, as
+  // a key id + 1 (0: none).
+  // Where in `follows` the open object's next member looks (an object is open).
+  std::uint32_t follows_slot() const {
+    const Frame& frame = stack.back();
+    return pending.size() > frame.first_pending ? pending.back().key + 1 : 0;
+  }
+  std::uint32_t guess_key() const {
+    const std::uint32_t after = follows_slot();
+    return after < follows.size() ? follows[after] : 0;
+  }
 
   std::uint32_t next_key(std::string_view name) {
     if (stack.empty()) return intern(name);  // a producer's mistake; the name goes nowhere
-    const Frame& frame = stack.back();
-    const std::uint32_t after = pending.size() > frame.first_pending ? pending.back().key + 1 : 0;
+    const std::uint32_t after = follows_slot();
     if (after < follows.size()) {
       if (const std::uint32_t guess = follows[after]) {
         const auto& k = doc.keys_[guess - 1];
@@ -508,6 +525,20 @@ void DocumentBuilder::begin_object() {
 }
 
 void DocumentBuilder::key(std::string_view wtf8) { state_->key = state_->next_key(wtf8); }
+
+bool DocumentBuilder::likely_key(const char* text, std::size_t available, std::size_t& length) {
+  auto& s = *state_;
+  if (s.stack.empty()) return false;
+  const std::uint32_t guess = s.guess_key();
+  if (!guess || !s.key_plain[guess - 1]) return false;
+  const auto& k = s.doc.keys_[guess - 1];
+  if (k.length >= available || text[k.length] != '"' ||
+      std::memcmp(text, s.doc.arena_.data() + k.offset, k.length) != 0)
+    return false;
+  s.key = guess - 1;
+  length = k.length;
+  return true;
+}
 
 void DocumentBuilder::end_object() {
   auto& s = *state_;

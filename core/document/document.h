@@ -157,6 +157,12 @@ class DocumentBuilder {
   void end_array();
   void begin_object();
   void key(std::string_view wtf8);  // before each member value
+  // For a parser, before a member name whose text starts at `text` (after the
+  // opening quote, `available` bytes to the end): when that text is the name
+  // most likely here (rows of one shape repeat their names) followed by its
+  // closing quote, and the name needs no escapes, takes it as key() would and
+  // sets `length` to its length. Else false, and nothing changes.
+  bool likely_key(const char* text, std::size_t available, std::size_t& length);
   void end_object();
 
   // Hint for large inputs: room for the values of a JSON text of this size.

@@ -315,9 +315,14 @@ class Parser {
                            " but found " + found(p_),
                        after_comma);
     }
-    std::string_view name;
-    if (!string_token(name)) return false;
-    builder_.key(name);
+    std::size_t length;
+    if (builder_.likely_key(p_ + 1, static_cast<std::size_t>(end_ - p_ - 1), length)) {
+      p_ += length + 2;
+    } else {
+      std::string_view name;
+      if (!string_token(name)) return false;
+      builder_.key(name);
+    }
     skip_ws();
     if (p_ >= end_ || *p_ != ':') return fail_hint(p_, "Expected ':' after the member name but found " + found(p_));
     ++p_;
