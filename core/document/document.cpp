@@ -91,6 +91,37 @@ bool array_index(std::string_view name, std::uint32_t& index) {
 
 }  // namespace
 
+namespace {
+
+// Whether n bytes at a and b are equal, for member names: short, so word
+// loads inline beat a call to memcmp.
+inline bool same_bytes(const char* a, const char* b, std::size_t n) {
+  if (n >= 8) {
+    std::uint64_t x, y;
+    for (std::size_t i = 0; i + 8 <= n; i += 8) {
+      std::memcpy(&x, a + i, 8);
+      std::memcpy(&y, b + i, 8);
+      if (x != y) return false;
+    }
+    std::memcpy(&x, a + n - 8, 8);  // the last eight, overlapping
+    std::memcpy(&y, b + n - 8, 8);
+    return x == y;
+  }
+  if (n >= 4) {
+    std::uint32_t x, y, u, v;
+    std::memcpy(&x, a, 4);
+    std::memcpy(&y, b, 4);
+    std::memcpy(&u, a + n - 4, 4);
+    std::memcpy(&v, b + n - 4, 4);
+    return x == y && u == v;
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+}  // namespace
+
 struct DocumentBuilder::State {
   struct Frame {
     NodeId node;
@@ -533,7 +564,7 @@ bool DocumentBuilder::likely_key(const char* text, std::size_t available, std::s
   if (!guess || !s.key_plain[guess - 1]) return false;
   const auto& k = s.doc.keys_[guess - 1];
   if (k.length >= available || text[k.length] != '"' ||
-      std::memcmp(text, s.doc.arena_.data() + k.offset, k.length) != 0)
+      !same_bytes(text, s.doc.arena_.data() + k.offset, k.length))
     return false;
   s.key = guess - 1;
   length = k.length;
