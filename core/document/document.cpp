@@ -224,13 +224,13 @@ struct DocumentBuilder::State {
   // name's text in a document is the name itself.
   std::vector<std::uint8_t> key_plain;
 
-  // The member name that followed the previous member's name last time, as
-  // a key id + 1 (0: none).
   // Where in `follows` the open object's next member looks (an object is open).
   std::uint32_t follows_slot() const {
     const Frame& frame = stack.back();
     return pending.size() > frame.first_pending ? pending.back().key + 1 : 0;
   }
+  // The member name that followed the previous member's name last time, as
+  // a key id + 1 (0: none).
   std::uint32_t guess_key() const {
     const std::uint32_t after = follows_slot();
     return after < follows.size() ? follows[after] : 0;
