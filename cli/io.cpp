@@ -10,28 +10,14 @@
 #include <unistd.h>
 
 #include "core/common/memory.h"
+#include "core/common/read_to_end.h"
 
 namespace quillon::cli {
 
 namespace {
 
-// The whole stream, in one read when its size is known (a regular file).
-bool read_all(std::FILE* file, std::string& data) {
-  struct stat info;
-  if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-    auto size = static_cast<std::size_t>(info.st_size) + 1;  // one more byte shows the end
-    data.reserve(size);
-    advise_large_buffer(data.data(), size);
-    data.resize(size);
-    std::size_t n = std::fread(data.data(), 1, size, file);
-    data.resize(n);
-    if (n < size) return !std::ferror(file);
-  }
-  char buffer[1 << 16];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) data.append(buffer, n);
-  return !std::ferror(file);
-}
+// The whole stream (nothing of it has gone through the FILE's buffer yet).
+bool read_all(std::FILE* file, std::string& data) { return read_to_end(fileno(file), data); }
 
 // Reads an open file to its end and closes it; `name` heads the error.
 Result<std::string> read_and_close(std::FILE* file, const std::string& name) {

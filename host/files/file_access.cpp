@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/common/memory.h"
+#include "core/common/read_to_end.h"
 #include "core/common/text.h"
 
 namespace quillon::host {
@@ -40,28 +40,11 @@ Result<std::string> read_text_file(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Result<std::string>::failure(os_error(errno));
   std::string data;
-  // Read in place into room for the whole file (and a little more, to see a
-  // file that grows meanwhile): appending chunks regrows and copies a large
-  // text many times over, each copy into memory that must be faulted in.
-  struct stat info;
-  std::size_t expected = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
-  data.reserve(expected + (1 << 16));
-  advise_large_buffer(data.data(), data.capacity());
-  std::size_t length = 0;
-  for (;;) {
-    if (data.capacity() - length < (1 << 16)) data.reserve(data.capacity() * 2);
-    data.resize(data.capacity());
-    ssize_t n = ::read(fd, data.data() + length, data.size() - length);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      return Result<std::string>::failure(os_error(err));
-    }
-    if (n == 0) break;
-    length += static_cast<std::size_t>(n);
+  if (!read_to_end(fd, data)) {
+    int err = errno;
+    ::close(fd);
+    return Result<std::string>::failure(os_error(err));
   }
-  data.resize(length);
   ::close(fd);
   if (!is_valid_utf8(data)) return Result<std::string>::failure("stream did not contain valid UTF-8");
   return Result<std::string>::success(std::move(data));
