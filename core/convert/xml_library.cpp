@@ -16,7 +16,8 @@ const XmlLibrary* load() {
   decltype(&xmlInitParser) init_parser = nullptr;
   if (!find_symbol(handle, "xmlInitParser", init_parser) || !find_symbol(handle, "xmlSAXVersion", lib.sax_version) ||
       !find_symbol(handle, "xmlCreatePushParserCtxt", lib.create_push_parser) ||
-      !find_symbol(handle, "xmlCtxtUseOptions", lib.use_options) || !find_symbol(handle, "xmlParseChunk", lib.parse_chunk) ||
+      !find_symbol(handle, "xmlCtxtUseOptions", lib.use_options) ||
+      !find_symbol(handle, "xmlParseChunk", lib.parse_chunk) ||
       !find_symbol(handle, "xmlStopParser", lib.stop_parser) || !find_symbol(handle, "xmlFreeDoc", lib.free_doc) ||
       !find_symbol(handle, "xmlFreeParserCtxt", lib.free_parser))
     return nullptr;
