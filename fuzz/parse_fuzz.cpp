@@ -1,5 +1,7 @@
 // Parser, writer and the text actions on arbitrary bytes: nothing may crash,
-// and whatever parses must write a text that parses to the same writing.
+// whatever parses must write a text that parses to the same writing, and
+// reformatting straight from the text must write the same bytes (or fail
+// where the parse fails).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include "core/document/limits.h"
 #include "core/document/markup.h"
 #include "core/document/parse.h"
+#include "core/document/reformat.h"
 #include "core/document/write.h"
 #include "core/edit/text_actions.h"
 
@@ -18,6 +21,20 @@ using namespace quillon;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   auto parsed = parse_json(text);
+  for (Layout layout : {Layout::Compact, Layout::Indented}) {
+    constexpr std::size_t kMaxOutput = std::size_t{64} << 20;
+    PodArray<char> direct;
+    Kind root;
+    const bool reformatted = reformat_json(text, layout, direct, root, kMaxOutput);
+    if (reformatted != parsed.ok()) {
+      // It gives up only on a valid text whose output would be too large.
+      if (reformatted || write_json(parsed.value(), 0, layout).size() <= kMaxOutput) std::abort();
+      continue;
+    }
+    if (!parsed.ok()) continue;
+    const Document& doc = parsed.value();
+    if (root != doc.kind(doc.root()) || view_of(direct) != write_json(doc, doc.root(), layout)) std::abort();
+  }
   if (parsed.ok()) {
     const Document& doc = parsed.value();
     for (Layout layout : {Layout::Compact, Layout::Indented}) {

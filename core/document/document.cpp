@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/common/memory.h"
+#include "core/document/member_names.h"
 #include "core/document/number.h"
 #include "core/document/number_text.h"
 
@@ -72,27 +73,6 @@ std::size_t Document::memory_bytes() const {
 
 namespace {
 
-// "0".."4294967294" in canonical decimal form.
-bool array_index(std::string_view name, std::uint32_t& index) {
-  if (name.empty() || name.size() > 10) return false;
-  if (name[0] == '0') {
-    index = 0;
-    return name.size() == 1;
-  }
-  std::uint64_t v = 0;
-  for (char c : name) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  if (v > 4294967294ull) return false;
-  index = static_cast<std::uint32_t>(v);
-  return true;
-}
-
-}  // namespace
-
-namespace {
-
 // Whether n bytes at a and b are equal, for member names: short, so word
 // loads inline beat a call to memcmp.
 inline bool same_bytes(const char* a, const char* b, std::size_t n) {
@@ -153,22 +133,7 @@ struct DocumentBuilder::State {
   std::uint32_t serial = 0;
   std::vector<std::uint8_t> dropped_scratch;
 
-  // Eight bytes a step: member names are hashed once per member.
-  static std::uint64_t hash(std::string_view s) {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
-    const char* p = s.data();
-    std::size_t n = s.size();
-    for (; n >= 8; p += 8, n -= 8) {
-      std::uint64_t w;
-      std::memcpy(&w, p, 8);
-      h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-      h ^= h >> 32;
-    }
-    std::uint64_t tail = 0;
-    for (std::size_t i = 0; i < n; ++i) tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
-    h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
-    return h ^ (h >> 29);
-  }
+  static std::uint64_t hash(std::string_view s) { return name_hash(s); }
 
   std::string_view key_text(std::uint32_t id) const {
     const auto& k = doc.keys_[id];

@@ -12,6 +12,7 @@
 #include "core/common/memory.h"
 #include "core/common/pod_array.h"
 #include "core/document/number_text.h"
+#include "core/document/write_parts.h"
 
 namespace quillon {
 
@@ -140,8 +141,10 @@ inline unsigned plain_run16(const unsigned char* s) {
 #endif
 }
 
-// The string literal of `text` at p, which has room for 6 bytes per input
-// byte plus 18.
+}  // namespace
+
+namespace writing {
+
 char* write_string(char* p, std::string_view text) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
@@ -186,24 +189,9 @@ char* write_string(char* p, std::string_view text) {
   return p;
 }
 
-std::size_t string_room(std::size_t n) { return 6 * n + 18; }
+}  // namespace writing
 
-// A line break and two spaces per level; room for 8 bytes more than written.
-char* newline(char* p, std::size_t depth) {
-  *p++ = '\n';
-  const std::size_t n = depth * 2;
-  for (std::size_t i = 0; i < n; i += 8) std::memcpy(p + i, "        ", 8);
-  return p + n;
-}
-
-std::size_t newline_room(std::size_t depth) { return depth * 2 + 9; }
-
-char* literal(char* p, const char* text, std::size_t n) {
-  std::memcpy(p, text, n);
-  return p + n;
-}
-
-}  // namespace
+using namespace writing;
 
 void append_json_string(std::string& out, std::string_view text) {
   if (text.size() <= 64) {

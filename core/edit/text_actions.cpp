@@ -2,6 +2,7 @@
 
 #include "core/common/text.h"
 #include "core/document/parse.h"
+#include "core/document/reformat.h"
 #include "core/document/write.h"
 
 namespace quillon {
@@ -51,8 +52,34 @@ TextActionResult written(Document parsed, Layout layout, const JsonSink* sink, N
   return notice(kind, message);
 }
 
+// Texts up to this size are written again straight from the text, which is
+// quicker; larger ones through a Document, which hands its output on in
+// pieces instead of holding it whole.
+constexpr std::size_t kReformatMaxText = std::size_t{16} << 20;
+
+// The text written with `layout` when that way takes it: a string value is
+// left to the Document's way, which unwraps JSON held in strings.
+bool reformatted(std::string_view text, Layout layout, const JsonSink* sink, TextActionResult& result,
+                 NoticeKind kind = NoticeKind::None, std::string_view message = {}) {
+  if (text.size() > kReformatMaxText) return false;
+  PodArray<char> out;
+  Kind root;
+  if (!reformat_json(text, layout, out, root, 4 * text.size() + (std::size_t{64} << 20)) || root == Kind::String)
+    return false;
+  if (sink) {
+    (*sink)(view_of(out));
+    result = notice(kind, message);
+  } else {
+    result = changed(std::string(view_of(out)), kind, message);
+  }
+  return true;
+}
+
 TextActionResult beautify(std::string_view text, const JsonSink* sink) {
   if (is_blank(text)) return notice(NoticeKind::Info, kAddJsonFirst);
+  TextActionResult result;
+  if (reformatted(text, Layout::Indented, sink, result, NoticeKind::Success, "JSON formatted successfully!"))
+    return result;
   auto parsed = parse_json(text);
   if (!parsed.ok()) return invalid_json(parsed.error());
   return written(std::move(parsed).value(), Layout::Indented, sink, NoticeKind::Success,
@@ -61,6 +88,8 @@ TextActionResult beautify(std::string_view text, const JsonSink* sink) {
 
 TextActionResult minify(std::string_view text, const JsonSink* sink) {
   if (is_blank(text)) return notice(NoticeKind::Info, kAddJsonFirst);
+  TextActionResult result;
+  if (reformatted(text, Layout::Compact, sink, result)) return result;
   auto parsed = parse_json(text);
   if (!parsed.ok()) {
     if (!sink) return changed(collapse_white_space(text));
