@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -49,8 +50,8 @@ class Reformatter {
   }
   void number_short(double value, std::string_view text, bool written_as_is) {
     before_value(Kind::Number);
-    char* p = room(std::max(text.size(), kMaxNumberText));
-    done(written_as_is ? literal(p, text.data(), text.size()) : write_number_text(p, value));
+    char* p = room(text.size() + kMaxNumberText);
+    done(written_as_is ? copy_text(p, text.data(), text.size()) : write_number_text(p, value));
   }
   void number_kept(double value, std::string_view kept_source) {
     before_value(Kind::Number);
@@ -99,7 +100,12 @@ class Reformatter {
     if (indented_) *p++ = ' ';
     done(p);
     if (!array_index(wtf8, m.index)) m.index = kNotIndex;
-    m.hash = name_hash(wtf8);
+    // What tells names apart quickly: the length and the first eight bytes
+    // (quote included) of the written name.
+    std::uint64_t head;
+    std::memcpy(&head, data_ + m.name_at, 8);  // room() left more than that
+    if (m.name_length < 8) head &= (std::uint64_t{1} << (8 * m.name_length)) - 1;
+    m.head = head;
     members_.push_back(m);
   }
 
@@ -118,7 +124,7 @@ class Reformatter {
     std::uint32_t name_at;  // the written name, quotes included
     std::uint32_t name_length;
     std::uint32_t index;  // array index of the name, or kNotIndex
-    std::uint64_t hash;
+    std::uint64_t head;
   };
 
   std::string_view text_;
@@ -164,13 +170,23 @@ class Reformatter {
     limit_ = std::max(std::min(out_.capacity(), max_output_), want);
   }
 
+  // n bytes of the text at `from`, copied sixteen at a time where the text
+  // goes on that far: tokens are short, and a call to memcpy would cost more
+  // than the copy. The room at p takes up to 15 bytes more than n, which the
+  // next token overwrites.
+  char* copy_text(char* p, const char* from, std::size_t n) const {
+    if (n > 64 || from + n + 16 > text_.data() + text_.size()) return literal(p, from, n);
+    for (std::size_t i = 0; i < n; i += 16) std::memcpy(p + i, from + i, 16);
+    return p + n;
+  }
+
   // A string literal as the writer has it. A string without escapes is a view
   // of the text, whose literal is then the writer's already: the parser lets
   // through no control characters and no surrogates, the only other bytes
   // the writer escapes.
   char* quoted(char* p, std::string_view wtf8) const {
     if (wtf8.data() >= text_.data() && wtf8.data() <= text_.data() + text_.size())
-      return literal(p, wtf8.data() - 1, wtf8.size() + 2);
+      return copy_text(p, wtf8.data() - 1, wtf8.size() + 2);
     return write_string(p, wtf8);
   }
 
@@ -208,7 +224,7 @@ class Reformatter {
 
   std::string_view written_name(const Member& m) const { return {data_ + m.name_at, m.name_length}; }
   bool same_name(const Member& x, const Member& y) const {
-    return x.hash == y.hash && written_name(x) == written_name(y);
+    return x.head == y.head && x.name_length == y.name_length && written_name(x) == written_name(y);
   }
 
   // first_of_[i]: the first member with member i's name. False when every
@@ -230,7 +246,7 @@ class Reformatter {
       return any;
     }
     keyed_.clear();
-    for (std::uint32_t i = 0; i < count; ++i) keyed_.emplace_back(m[i].hash, i);
+    for (std::uint32_t i = 0; i < count; ++i) keyed_.emplace_back(name_hash(written_name(m[i])), i);
     std::sort(keyed_.begin(), keyed_.end());
     for (std::size_t a = 0; a < keyed_.size();) {
       std::size_t b = a + 1;
