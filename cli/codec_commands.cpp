@@ -75,9 +75,12 @@ int run_decode(const std::vector<std::string>& args) { return run_codec(args, fa
 }  // namespace
 
 void register_codec_commands(std::vector<Command>& commands) {
-  const std::string schemes = " (" + scheme_ids() + ")";
-  commands.push_back({"encode", "encode --scheme NAME [FILE]", "Encode text under a scheme" + schemes, run_encode});
-  commands.push_back({"decode", "decode --scheme NAME [FILE]", "Decode text under a scheme" + schemes, run_decode});
+  // The summaries name the schemes, so they are made once; commands hold views.
+  static const std::string schemes = " (" + scheme_ids() + ")";
+  static const std::string encode = "Encode text under a scheme" + schemes;
+  static const std::string decode = "Decode text under a scheme" + schemes;
+  commands.push_back({"encode", "encode --scheme NAME [FILE]", encode, run_encode});
+  commands.push_back({"decode", "decode --scheme NAME [FILE]", decode, run_decode});
 }
 
 }  // namespace quillon::cli

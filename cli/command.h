@@ -6,14 +6,17 @@
 // (usage on standard error); a command may document others in its usage text.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillon::cli {
 
+// Texts are literals: the table is built at every start, so it allocates
+// nothing for them.
 struct Command {
-  std::string name;
-  std::string usage;    // e.g. "format [--indent] [FILE]"
-  std::string summary;  // one line for --help
+  std::string_view name;
+  std::string_view usage;    // e.g. "format [--indent] [FILE]"
+  std::string_view summary;  // one line for --help
   int (*run)(const std::vector<std::string>& args);  // args after the command name
 };
 

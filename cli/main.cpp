@@ -14,6 +14,7 @@ namespace {
 
 std::vector<Command> all_commands() {
   std::vector<Command> commands;
+  commands.reserve(64);
   quillon::cli::register_core_commands(commands);
   quillon::cli::register_repair_commands(commands);
   quillon::cli::register_query_commands(commands);
@@ -35,10 +36,12 @@ std::string help_text(const std::vector<Command>& commands) {
       "Reads FILE (or standard input when FILE is absent or -) and writes to standard output.\n"
       "Exit status: 0 success, 1 failure (message on standard error), 2 wrong usage.\n\nCommands:\n";
   for (const auto& c : commands) {
-    std::string line = "  " + c.usage;
+    std::string line = "  " + std::string(c.usage);
     if (line.size() < 48) line.resize(48, ' ');
     else line += "\n" + std::string(48, ' ');
-    text += line + c.summary + "\n";
+    text += line;
+    text += c.summary;
+    text += '\n';
   }
   return text;
 }
@@ -64,7 +67,8 @@ int main(int argc, char** argv) {
     if (c.name != name) continue;
     std::vector<std::string> args(argv + 2, argv + argc);
     if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-      std::printf("Usage: quillon-cli %s\n%s\n", c.usage.c_str(), c.summary.c_str());
+      std::printf("Usage: quillon-cli %.*s\n%.*s\n", static_cast<int>(c.usage.size()), c.usage.data(),
+                  static_cast<int>(c.summary.size()), c.summary.data());
       return 0;
     }
     return c.run(args);
