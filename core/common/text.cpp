@@ -2,9 +2,14 @@
 
 #include <cstdint>
 
+#include "core/common/utf8_blocks.h"
+
 namespace quillon {
 
 namespace {
+
+// Shorter texts are checked byte by byte: setting up blocks costs more.
+constexpr std::size_t kBlockCheckFrom = 16;
 
 // Decodes one UTF-8/WTF-8 sequence at text[i]; answers its code point and
 // advances i. Malformed bytes decode as one unit each (0xFFFD), so that the
@@ -98,6 +103,9 @@ bool is_valid_utf8(std::string_view text) { return first_invalid_utf8(text) == t
 std::size_t first_invalid_utf8(std::string_view text) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   std::size_t n = text.size(), i = 0;
+  // Whole blocks are checked at once where the CPU allows; the loop below
+  // takes the rest, or finds where a fault is from the start.
+  if (n >= kBlockCheckFrom && utf8_blocks_available()) i = valid_utf8_prefix(s, n);
   while (i < n) {
     // Skip ASCII eight bytes at a time.
     while (i + 8 <= n) {

@@ -156,7 +156,9 @@ struct DocumentBuilder::State {
     std::size_t mask = slots.size() - 1;
     std::size_t i = hash(name) & mask;
     while (slots[i]) {
-      if (key_text(slots[i] - 1) == name) return slots[i] - 1;
+      const auto& k = doc.keys_[slots[i] - 1];
+      if (k.length == name.size() && same_bytes(doc.arena_.data() + k.offset, name.data(), name.size()))
+        return slots[i] - 1;
       i = (i + 1) & mask;
     }
     if (interned >= kMaxInterned) {
@@ -207,7 +209,7 @@ struct DocumentBuilder::State {
     if (after < follows.size()) {
       if (const std::uint32_t guess = follows[after]) {
         const auto& k = doc.keys_[guess - 1];
-        if (k.length == name.size() && std::memcmp(doc.arena_.data() + k.offset, name.data(), name.size()) == 0)
+        if (k.length == name.size() && same_bytes(doc.arena_.data() + k.offset, name.data(), name.size()))
           return guess - 1;
       }
     } else {

@@ -43,5 +43,35 @@ TEST(Text, ValidUtf8RefusesMalformedAndSurrogates) {
     EXPECT_FALSE(is_valid_utf8(bad)) << bad;
 }
 
+TEST(Text, FirstInvalidUtf8FindsEachFaultWhereverItFalls) {
+  // Long texts are checked in blocks of sixteen bytes: every kind of fault,
+  // and an unfinished character, at every offset around and across the
+  // block edges of valid text in several scripts.
+  const std::string fill[] = {"a", "\xC3\xA9", "\xE3\x81\x82", "\xF0\x9F\x98\x80"};
+  const std::string faults[] = {"\xFF", "\x80", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                                "\xF5\x80\x80\x80", "\xC3" "a", "\xE3\x81" "a", "\xF0\x9F\x98" "a"};
+  for (const auto& piece : fill) {
+    for (const auto& fault : faults) {
+      for (std::size_t at = 0; at < 50; ++at) {
+        std::string text;
+        while (text.size() < at) text += piece;
+        const std::size_t offset = text.size();
+        text += fault;
+        while (text.size() < 70) text += piece;
+        EXPECT_EQ(first_invalid_utf8(text), offset) << at;
+        // Cut off inside the fault's character, at the end of the text.
+        if (fault.size() > 1 && static_cast<unsigned char>(fault[0]) >= 0xC2 &&
+            static_cast<unsigned char>(fault[1]) >= 0x80) {
+          std::string cut = text.substr(0, offset) + fault.substr(0, 1);
+          EXPECT_EQ(first_invalid_utf8(cut), offset) << at;
+        }
+      }
+      std::string valid;
+      while (valid.size() < 70) valid += piece;
+      EXPECT_EQ(first_invalid_utf8(valid), valid.size());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillon
