@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/document/member_names.h"
 #include "core/query/jsonpath_program.h"
 
 namespace quillon {
@@ -19,25 +20,13 @@ struct Work {
   bool descended;  // for a .. segment: its children are queued already
 };
 
-bool canonical_index(std::string_view name, std::uint32_t& index) {
-  if (name.empty() || name.size() > 10 || (name.size() > 1 && name[0] == '0')) return false;
-  std::uint64_t value = 0;
-  for (char c : name) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  if (value > 0xFFFFFFFEull) return false;
-  index = static_cast<std::uint32_t>(value);
-  return true;
-}
-
 void select_name(const Document& doc, NodeId n, std::string_view name, std::vector<NodeId>& out) {
   if (doc.kind(n) == Kind::Object) {
     if (auto found = doc.find(n, name)) out.push_back(*found);
   } else if (doc.kind(n) == Kind::Array) {
     // As in JavaScript, arr["2"] is arr[2].
     std::uint32_t index = 0;
-    if (canonical_index(name, index) && index < doc.size(n)) out.push_back(doc.child(n, index));
+    if (array_index(name, index) && index < doc.size(n)) out.push_back(doc.child(n, index));
   }
 }
 

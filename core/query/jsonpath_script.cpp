@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/common/text.h"
+#include "core/document/member_names.h"
 #include "core/document/write.h"
 #include "core/query/jsonpath_program.h"
 
@@ -28,18 +29,6 @@ ScriptValue from_node(const Document& doc, NodeId n) {
   }
 }
 
-bool is_canonical_index(std::string_view name, std::uint32_t& index) {
-  if (name.empty() || name.size() > 10 || (name.size() > 1 && name[0] == '0')) return false;
-  std::uint64_t value = 0;
-  for (char c : name) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  if (value > 0xFFFFFFFEull) return false;
-  index = static_cast<std::uint32_t>(value);
-  return true;
-}
-
 ScriptValue member(const Document& doc, const ScriptValue& base, const PathStep& step) {
   if (base.type == Type::String) {
     if (!step.is_index && step.name == "length") return ScriptValue::of(static_cast<double>(utf16_length(base.text)));
@@ -55,7 +44,7 @@ ScriptValue member(const Document& doc, const ScriptValue& base, const PathStep&
     } else {
       if (step.name == "length") return ScriptValue::of(static_cast<double>(size));
       std::uint32_t index = 0;
-      if (!is_canonical_index(step.name, index)) return ScriptValue::undefined();
+      if (!array_index(step.name, index)) return ScriptValue::undefined();
       i = index;
     }
     if (i < 0 || i >= size) return ScriptValue::undefined();
