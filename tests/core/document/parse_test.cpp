@@ -9,16 +9,10 @@
 #include <string>
 
 #include "core/document/write.h"
+#include "tests/core/document/corpus_file.h"
 
 namespace quillon {
 namespace {
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 TEST(ParseJson, TestSuiteCases) {
   std::filesystem::path dir = std::filesystem::path(QUILLON_CORPUS_DIR) / "JSONTestSuite" / "test_parsing";

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/document/parse.h"
 #include "core/document/write.h"
+#include "tests/core/document/corpus_file.h"
 
 namespace quillon {
 namespace {
@@ -64,13 +63,6 @@ TEST(Reformat, ObjectsOfManyMembers) {
   }
   text += "}";
   expect_same_as_document(text);
-}
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 TEST(Reformat, CorpusFiles) {
