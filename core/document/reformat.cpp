@@ -80,9 +80,8 @@ class Reformatter {
     close('}');
   }
 
-  // Member names are scanned by the parser: the Document's guess at the
-  // next name saves it building a name it already holds, which does not
-  // arise here.
+  // The builder's guess at the next member name saves it looking up a name
+  // it already holds; here names are only copied, so the parser scans each.
   bool likely_key(const char*, std::size_t, std::size_t&) { return false; }
 
   void key(std::string_view wtf8) {
