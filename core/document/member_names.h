@@ -1,7 +1,8 @@
 #pragma once
-// Member-name facts shared by the Document builder and the reformatter,
-// which must agree on them: the held member order puts array-index names
-// first, and repeated names are found by hash.
+// Member-name facts that must agree wherever they are used: the Document
+// builder and the reformatter put array-index names first in the held member
+// order and find repeated names by hash; JSONPath reads an index-like name
+// on an array as that element, as JavaScript does.
 
 #include <cstdint>
 #include <cstring>
