@@ -13,6 +13,7 @@ import '@fontsource/source-code-pro/400.css';
 import '@fontsource/roboto-mono/400.css';
 import '@fontsource/geist-sans/400.css';
 import './shell/app.css';
+import './views/viewTheme.css';
 
 // Before the first frame, so a dark theme never flashes light.
 ThemeService.start();

@@ -2,7 +2,7 @@
 // only their window is asked of the core. Pointer and keyboard work on the row under
 // them through one handler on the list.
 import { useEffect, useImperativeHandle, useRef, useState, type FocusEvent, type KeyboardEvent, type MouseEvent, type Ref } from 'react';
-import { useFixedRows } from './useFixedRows';
+import { useFixedRows } from '../session/useFixedRows';
 import { t } from '../../shell/LocaleService';
 import type { TreeRowData } from './treeCalls';
 import { PendingRow, ROW_HEIGHT, TreeRow } from './TreeRow';

@@ -1,7 +1,7 @@
 // The tree view: the button row with the breadcrumb, the path bar, the performance
 // notice and the virtual rows. The core holds the tree (expanded set, limits, query);
 // the selection is the workspace's, so it outlives this view.
-import { useCallback, useEffect, useRef, useState, useSyncExternalStore } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import type { NotificationKind } from '../../shell/notify';
 import { t } from '../../shell/LocaleService';
 import { Breadcrumb } from './Breadcrumb';
@@ -9,7 +9,8 @@ import { PathBar } from './PathBar';
 import { treeCalls as defaultCalls, type BreadcrumbStep, type LocateReply, type TreeCalls, type TreeRowData } from './treeCalls';
 import { TreeContextMenu, type CopyKind } from './TreeContextMenu';
 import { TreeRows, type TreeRowsHandle } from './TreeRows';
-import { EMPTY_SNAPSHOT, TreeSession, type TreeSnapshot } from './treeSession';
+import { useViewSession } from '../session/useViewSession';
+import { EMPTY_SNAPSHOT, TreeSession } from './treeSession';
 import './tree.css';
 
 export const SEARCH_DEBOUNCE_MS = 150;
@@ -39,29 +40,6 @@ const COPIED: Record<CopyKind, string> = {
   snippet: 'tree.snippetCopied',
 };
 
-const noSubscription = () => () => {};
-const noSnapshot = () => EMPTY_SNAPSHOT;
-
-/** One session per mounted view; its tree is closed when the view or the page goes. */
-function useTreeSession(calls: TreeCalls): [TreeSession | null, TreeSnapshot] {
-  const [session, setSession] = useState<TreeSession | null>(null);
-  useEffect(() => {
-    const next = new TreeSession(calls);
-    setSession(next);
-    const onPageHide = () => {
-      const id = next.currentTreeId;
-      if (id !== null) calls.close(id).catch(() => {});
-    };
-    window.addEventListener('pagehide', onPageHide);
-    return () => {
-      window.removeEventListener('pagehide', onPageHide);
-      next.dispose();
-    };
-  }, [calls]);
-  const snapshot = useSyncExternalStore(session ? session.subscribe : noSubscription, session ? session.snapshot : noSnapshot);
-  return [session, snapshot];
-}
-
 interface Located {
   path: string;
   generation: number;
@@ -71,7 +49,7 @@ interface Located {
 export function TreeView(props: TreeViewProps) {
   const { documentId, performanceMode, searchQuery, selectedPath, onSelectedPathChange, onSearchResult } = props;
   const calls = props.calls ?? defaultCalls;
-  const [session, snapshot] = useTreeSession(calls);
+  const [session, snapshot] = useViewSession(() => new TreeSession(calls), EMPTY_SNAPSHOT, [calls]);
   const rows = useRef<TreeRowsHandle>(null);
   const [menu, setMenu] = useState<{ row: TreeRowData; x: number; y: number } | null>(null);
   const [located, setLocated] = useState<Located | null>(null);

@@ -1,9 +1,13 @@
-// The rows of one tree that the page has fetched, by display index. Every change of the
-// tree's shape (toggle, query, limits, expand or collapse all, new document) starts a
-// new generation: the rows fetched before are kept only to be drawn until the first
+// The rows of one view model that the page has fetched, by display index. Every change
+// of the model's shape (a tree's toggle or query, a table's sort, a new document) starts
+// a new generation: the rows fetched before are kept only to be drawn until the first
 // answer of the new generation arrives, so the list does not blink while it refills,
 // and an answer for an older generation is dropped.
-import type { TreeRowData } from './treeCalls';
+
+/** A row as the core answers it: its display index comes with it. */
+export interface IndexedRow {
+  index: number;
+}
 
 /** The most rows kept around the window in view; far rows are fetched again when needed. */
 export const CACHE_LIMIT = 4000;
@@ -13,11 +17,11 @@ export interface RowSpan {
   count: number;
 }
 
-export class RowCache {
+export class RowCache<Row extends IndexedRow = IndexedRow> {
   private generationValue = 0;
   private count = 0;
-  private fresh = new Map<number, TreeRowData>();
-  private stale = new Map<number, TreeRowData>();
+  private fresh = new Map<number, Row>();
+  private stale = new Map<number, Row>();
 
   get generation(): number {
     return this.generationValue;
@@ -27,7 +31,7 @@ export class RowCache {
     return this.count;
   }
 
-  /** The tree changed shape; `rowCount` is its new number of rows. */
+  /** The model changed shape; `rowCount` is its new number of rows. */
   invalidate(rowCount: number): void {
     this.generationValue++;
     for (const [index, row] of this.fresh) this.stale.set(index, row);
@@ -36,12 +40,12 @@ export class RowCache {
   }
 
   /** The row at `index` of the current generation, if fetched. */
-  freshRow(index: number): TreeRowData | undefined {
+  freshRow(index: number): Row | undefined {
     return this.fresh.get(index);
   }
 
   /** What to draw at `index`: the current row, else the one drawn there before the last change. */
-  shownRow(index: number): TreeRowData | undefined {
+  shownRow(index: number): Row | undefined {
     return this.fresh.get(index) ?? this.stale.get(index);
   }
 
@@ -57,10 +61,10 @@ export class RowCache {
   }
 
   /**
-   * Takes an answer fetched in `generation`; false when the tree has changed since. The
+   * Takes an answer fetched in `generation`; false when the model has changed since. The
    * answer's row count is the core's word on the current shape.
    */
-  accept(generation: number, rowCount: number, rows: readonly TreeRowData[]): boolean {
+  accept(generation: number, rowCount: number, rows: readonly Row[]): boolean {
     if (generation !== this.generationValue) return false;
     // A count that disagrees means the rows held belong to another shape: only these stay.
     if (rowCount !== this.count) this.invalidate(rowCount);
