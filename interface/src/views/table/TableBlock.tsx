@@ -1,0 +1,347 @@
+// One table of the view (the root's, or a nested value's opened in place): its form
+// comes from the core, then its rows. A table of 80 rows or more is drawn windowed in a
+// box of its own whose header stays in place: only the rows in view and 10 on either
+// side are drawn and asked of the core, each first assumed one plain row high and then
+// measured, so a row with an opened table or an expanded string takes its real height.
+// A grid draws its first 50 columns; "+n columns" opens the rest as a strip that
+// scrolls sideways, again drawing only the columns in view.
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactElement } from 'react';
+import { t } from '../../shell/LocaleService';
+import { fill } from './format';
+import { RowHeights } from './rowHeights';
+import type { CellData, TableRef, TableRowData, TableShapeData } from './tableCalls';
+import { TableCell } from './TableCell';
+import type { TableSession } from './tableSession';
+
+/** Tables with this many rows or more are windowed. */
+export const VIRTUAL_FROM = 80;
+export const OVERSCAN_ROWS = 10;
+/** The height of a plain one-line row (the stylesheet gives rows this minimum). */
+export const ROW_ESTIMATE = 32;
+export const COLUMN_CAP = 50;
+/** Column width in the sideways strip of a grid's columns past the cap. */
+export const WIDE_COLUMN = 160;
+const WIDE_OVERSCAN_COLUMNS = 2;
+/** Rows kept around the window of a windowed table; farther ones are asked again. */
+const KEPT_ROWS = 2000;
+
+export interface TableBlockProps {
+  session: TableSession;
+  table: TableRef;
+  /** The session's count of opens, closes and "show all": cells read their open state again. */
+  changes: number;
+}
+
+export function TableBlock({ session, table, changes }: TableBlockProps) {
+  const [shape, setShape] = useState<TableShapeData | null>(null);
+  const [reloads, setReloads] = useState(0);
+  const { node, path, depth } = table;
+
+  useEffect(() => {
+    let live = true;
+    void session.shape({ node, path, depth }).then((next) => {
+      if (live && next) setShape(next);
+    });
+    return () => {
+      live = false;
+    };
+  }, [session, node, path, depth, reloads]);
+
+  const showAll = useCallback(() => {
+    void session.showAll(path).then(() => setReloads((n) => n + 1));
+  }, [session, path]);
+
+  if (!shape) return <div className="qn-table-loading" data-testid="table-loading" />;
+  if (shape.form === 'collapsed') {
+    return (
+      <button type="button" className="qn-table-button qn-table-collapsed" data-testid="table-collapsed" onClick={showAll}>
+        {fill(t('table.collapsedRows'), { count: shape.total })}
+      </button>
+    );
+  }
+  return <TableRows key={reloads} session={session} table={table} shape={shape} changes={changes} onShowAll={showAll} />;
+}
+
+interface TableRowsProps extends TableBlockProps {
+  shape: TableShapeData;
+  onShowAll(): void;
+}
+
+interface Fetched {
+  columnFrom: number;
+  columnCount: number;
+  rows: Map<number, TableRowData>;
+}
+
+function TableRows({ session, table, shape, changes, onShowAll }: TableRowsProps) {
+  const { node, path, depth } = table;
+  const grid = shape.form === 'grid';
+  const virtual = shape.rows >= VIRTUAL_FROM;
+  const [wide, setWide] = useState(false);
+  const boxed = virtual || wide;
+  const box = useRef<HTMLDivElement>(null);
+  const extent = useRef<HTMLDivElement>(null);
+  const [view, setView] = useState({ top: 0, left: 0, height: 0, width: 0 });
+  const heights = useMemo(() => new RowHeights(shape.rows, ROW_ESTIMATE), [shape.rows]);
+  const [, setMeasured] = useState(0);
+
+  useLayoutEffect(() => {
+    const element = box.current;
+    if (!boxed || !element) return undefined;
+    const read = () =>
+      setView({ top: element.scrollTop, left: element.scrollLeft, height: element.clientHeight, width: element.clientWidth });
+    read();
+    element.addEventListener('scroll', read, { passive: true });
+    const observer = typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(read);
+    observer?.observe(element);
+    return () => {
+      element.removeEventListener('scroll', read);
+      observer?.disconnect();
+    };
+  }, [boxed]);
+
+  // The columns drawn: the first 50, or in the strip those in view.
+  let columnFrom = 0;
+  let columnCount = grid ? Math.min(shape.columns, COLUMN_CAP) : 1;
+  if (grid && wide) {
+    const inView = Math.ceil(Math.max(view.width, WIDE_COLUMN) / WIDE_COLUMN);
+    columnFrom = Math.max(0, Math.min(Math.floor(view.left / WIDE_COLUMN) - WIDE_OVERSCAN_COLUMNS, shape.columns - 1));
+    columnCount = Math.min(shape.columns - columnFrom, inView + 2 * WIDE_OVERSCAN_COLUMNS);
+  }
+
+  // The rows drawn: all of a small table; the window in view of a big one.
+  const headerHeight = extent.current?.offsetTop ?? 0;
+  const { first, last } = virtual
+    ? heights.window(view.top - headerHeight, view.height || ROW_ESTIMATE * 20, OVERSCAN_ROWS)
+    : { first: 0, last: shape.rows - 1 };
+
+  const fetched = useRef<Fetched>({ columnFrom, columnCount, rows: new Map() });
+  const [, setArrived] = useState(0);
+  if (fetched.current.columnFrom !== columnFrom || fetched.current.columnCount !== columnCount) {
+    // Other columns: the rows held have the wrong cells. They stay drawn until the new ones come.
+    fetched.current = { columnFrom, columnCount, rows: fetched.current.rows };
+    fetched.current.rows.forEach((row, index) => fetched.current.rows.set(index, { ...row, stale: true } as TableRowData));
+  }
+
+  const wantedFirst = shape.form === 'value' ? 0 : first;
+  const wantedLast = shape.form === 'value' ? 0 : last;
+  useEffect(() => {
+    const held = fetched.current;
+    let from = wantedFirst;
+    while (from <= wantedLast && isFresh(held.rows.get(from))) from++;
+    let to = wantedLast;
+    while (to >= from && isFresh(held.rows.get(to))) to--;
+    if (from > to) return undefined;
+    let live = true;
+    void session.rows({ node, path, depth }, from, to - from + 1, held.columnFrom, held.columnCount).then((rows) => {
+      if (!live || !rows || fetched.current !== held) return;
+      for (const row of rows) held.rows.set(row.index, row);
+      if (held.rows.size > KEPT_ROWS) {
+        for (const index of held.rows.keys()) if (index < wantedFirst - KEPT_ROWS / 2 || index > wantedLast + KEPT_ROWS / 2) held.rows.delete(index);
+      }
+      setArrived((n) => n + 1);
+    });
+    return () => {
+      live = false;
+    };
+  }, [session, node, path, depth, wantedFirst, wantedLast, columnFrom, columnCount]);
+
+  // Column names: the first ones came with the form; the strip asks for its window.
+  const [stripNames, setStripNames] = useState<{ from: number; names: string[] } | null>(null);
+  useEffect(() => {
+    if (!grid || !wide) return undefined;
+    let live = true;
+    void session.columns(node, columnFrom, columnCount).then((names) => {
+      if (live && names) setStripNames({ from: columnFrom, names });
+    });
+    return () => {
+      live = false;
+    };
+  }, [session, grid, wide, node, columnFrom, columnCount]);
+  const columnName = (c: number): string => {
+    if (c < shape.columnNames.length) return shape.columnNames[c];
+    if (stripNames && c >= stripNames.from && c < stripNames.from + stripNames.names.length) return stripNames.names[c - stripNames.from];
+    return '';
+  };
+
+  // Rows that grow or shrink once drawn move the rows after them; rows above the view
+  // move the view with them, so what the user looks at stays put.
+  const observer = useMemo(() => {
+    if (!virtual || typeof ResizeObserver === 'undefined') return null;
+    return new ResizeObserver((entries) => {
+      let moved = false;
+      const element = box.current;
+      const top = element ? element.scrollTop - (extent.current?.offsetTop ?? 0) : 0;
+      const firstInView = heights.indexAt(Math.max(0, top));
+      for (const entry of entries) {
+        const index = Number((entry.target as HTMLElement).dataset.index);
+        if (!Number.isInteger(index)) continue;
+        const change = heights.set(index, (entry.target as HTMLElement).offsetHeight);
+        if (change === 0) continue;
+        moved = true;
+        if (element && index < firstInView) element.scrollTop += change;
+      }
+      if (moved) setMeasured((n) => n + 1);
+    });
+  }, [virtual, heights]);
+  useEffect(() => () => observer?.disconnect(), [observer]);
+  const measure = useCallback(
+    (element: HTMLDivElement | null) => {
+      if (element && observer) observer.observe(element);
+    },
+    [observer],
+  );
+
+  const nested = (cell: CellData) => (
+    <TableBlock session={session} table={{ node: cell.node, path: cell.path ?? '', depth: table.depth + 1 }} changes={changes} />
+  );
+  const openOf = (cell: CellData) => session.openState(cell.path ?? '') ?? cell.open === true;
+  const toggle = (cell: CellData) => void session.toggle(cell.path ?? '', table.depth);
+  const cellOf = (cell: CellData) => <TableCell cell={cell} open={openOf(cell)} onToggle={toggle} nested={nested} />;
+
+  if (shape.form === 'value') {
+    const row = fetched.current.rows.get(0);
+    return (
+      <div className="qn-table-root-value" data-testid="table-value">
+        {row?.cells[0] && cellOf(row.cells[0])}
+      </div>
+    );
+  }
+
+  const extra = grid && !wide && shape.columns > COLUMN_CAP ? shape.columns - COLUMN_CAP : 0;
+  const stripWidth = wide ? `calc(3em + ${shape.columns * WIDE_COLUMN}px)` : undefined;
+  const spacer = wide && columnFrom > 0 ? <div className="qn-table-spacer" style={{ flex: `0 0 ${columnFrom * WIDE_COLUMN}px` }} /> : null;
+
+  const header = (
+    <div className={`qn-table-row qn-table-head${boxed ? ' qn-table-head-sticky' : ''}`} role="row" style={{ width: stripWidth }}>
+      {shape.form === 'object' ? (
+        <>
+          <div className="qn-table-th qn-table-keycol" role="columnheader">
+            {t('table.key')}
+          </div>
+          <div className="qn-table-th qn-table-cell" role="columnheader">
+            {t('table.value')}
+          </div>
+        </>
+      ) : (
+        <>
+          <div className="qn-table-th qn-table-indexcol" role="columnheader">
+            {t('table.index')}
+          </div>
+          {!grid && (
+            <div className="qn-table-th qn-table-cell" role="columnheader">
+              {t('table.value')}
+            </div>
+          )}
+          {spacer}
+          {grid &&
+            Array.from({ length: columnCount }, (_, k) => {
+              const name = columnName(columnFrom + k);
+              return (
+                <div key={columnFrom + k} className={`qn-table-th ${wide ? 'qn-table-widecol' : 'qn-table-cell'}`} role="columnheader" title={name}>
+                  {name}
+                </div>
+              );
+            })}
+          {extra > 0 && (
+            <div className="qn-table-th qn-table-morecol" role="columnheader">
+              <button type="button" className="qn-table-button" data-testid="table-more-columns" onClick={() => setWide(true)}>
+                {fill(t('table.moreColumns'), { n: extra })}
+              </button>
+            </div>
+          )}
+        </>
+      )}
+    </div>
+  );
+
+  const rows: ReactElement[] = [];
+  for (let index = first; index <= last; index++) {
+    const row = fetched.current.rows.get(index);
+    const style = virtual ? { top: heights.offset(index), width: stripWidth } : { width: stripWidth };
+    rows.push(
+      <div
+        key={index}
+        ref={virtual ? measure : undefined}
+        className={`qn-table-row${virtual ? ' qn-table-row-placed' : ''}${row && !isFresh(row) ? ' qn-table-row-stale' : ''}`}
+        role="row"
+        data-index={index}
+        style={style}
+      >
+        {shape.form === 'object' ? (
+          <div className="qn-table-td qn-table-keycol" role="rowheader">
+            {row?.key}
+          </div>
+        ) : (
+          <div className="qn-table-td qn-table-indexcol qn-table-index" role="rowheader">
+            {index}
+          </div>
+        )}
+        {spacer}
+        {row
+          ? row.cells.map((cell, k) => (
+              <div key={k} className={`qn-table-td ${wide ? 'qn-table-widecol' : 'qn-table-cell'}`} role="cell">
+                {cellOf(cell)}
+              </div>
+            ))
+          : Array.from({ length: grid ? columnCount : 1 }, (_, k) => (
+              <div key={k} className={`qn-table-td ${wide ? 'qn-table-widecol' : 'qn-table-cell'}`} role="cell" />
+            ))}
+        {extra > 0 && <div className="qn-table-td qn-table-morecol" role="cell" />}
+      </div>,
+    );
+  }
+
+  const kind = shape.form === 'object' ? 'object' : grid ? 'grid' : 'list';
+  const body = (
+    <div
+      className={`qn-table qn-table-${kind}`}
+      role="table"
+      data-testid="table"
+      data-form={kind}
+      data-path={table.path}
+      data-depth={table.depth}
+      data-rows={shape.rows}
+      data-columns={grid ? shape.columns : undefined}
+    >
+      {header}
+      {shape.form === 'object' && shape.total === 0 && (
+        <div className="qn-table-row" role="row">
+          <div className="qn-table-td qn-table-empty-object" role="cell">
+            {t('table.emptyObject')}
+          </div>
+        </div>
+      )}
+      {virtual ? (
+        <div ref={extent} className="qn-table-extent" style={{ height: heights.total, width: stripWidth }}>
+          {rows}
+        </div>
+      ) : (
+        rows
+      )}
+      {shape.limited && (
+        <div className="qn-table-row qn-table-limited" role="row" data-testid="table-limited">
+          <div className="qn-table-td qn-table-note" role="cell">
+            {fill(t('table.limitedNote'), { shown: shape.rows, total: shape.total })}
+          </div>
+          <div className="qn-table-td" role="cell">
+            <button type="button" className="qn-table-button" data-testid="table-show-more" onClick={onShowAll}>
+              {fill(t('table.showMore'), { hidden: shape.total - shape.rows })}
+            </button>
+          </div>
+        </div>
+      )}
+    </div>
+  );
+  return boxed ? (
+    <div ref={box} className={`qn-table-box${wide ? ' qn-table-box-wide' : ''}`} data-testid="table-box">
+      {body}
+    </div>
+  ) : (
+    body
+  );
+}
+
+function isFresh(row: TableRowData | undefined): boolean {
+  return row !== undefined && !(row as TableRowData & { stale?: boolean }).stale;
+}
