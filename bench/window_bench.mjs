@@ -2,7 +2,8 @@
 // QUILLON_BENCH_MB to change) opened as the launch file. Prints the time from
 // start to the first drawn editor line, from the viewer click to the parse
 // status line, and the longest stall of the page's main thread while that parse
-// runs (the window's input latency), then the same for Minify.
+// runs (the window's input latency), the tree's steps, the Table and Stats tabs,
+// then the same for Minify.
 //   node bench/window_bench.mjs            (QUILLON_BINARY picks the program)
 import { readFileSync, writeFileSync, openSync, writeSync, closeSync, statSync } from 'node:fs';
 import { join, dirname } from 'node:path';
@@ -118,6 +119,26 @@ try {
   console.log(`search over the whole document: ${search.ms} ms to the first filtered rows; longest page stall ${search.gap} ms (aim <= 100)`);
   await (await h.driver.findElement(By.css('[data-testid="tree-search-close"]'))).click();
 
+  // The table and stats views of the same document, then a 250,000-row root grid
+  // scrolled end to end and a grid of 1,000 columns scrolled sideways.
+  const tableShown = `const v = document.querySelector('[data-testid=table-view]');
+    return !!v && !!v.querySelector('[data-testid=table] [role=cell]')`;
+  const table = await measured(h, async () => (await h.driver.findElement(By.css('[data-testid="tab-table"]'))).click(), tableShown);
+  console.log(`Table tab to the first table rows: ${table.ms} ms; longest page stall ${table.gap} ms (aim <= 1,000 ms to rows, <= 100 stall)`);
+  const stats = await measured(
+    h,
+    async () => (await h.driver.findElement(By.css('[data-testid="tab-stats"]'))).click(),
+    "const v = document.querySelector('[data-testid=stats-view]'); return !!v && v.dataset.statsStatus === 'shown'",
+  );
+  console.log(`Stats tab to the figures: ${stats.ms} ms; longest page stall ${stats.gap} ms (aim <= 500 ms)`);
+  const scrollBox = (name, axis) => measured(
+    h,
+    () => h.driver.executeScript(`const box = document.querySelector('[data-testid=table-box]');
+      const end = () => ${axis === 'x' ? 'box.scrollLeft >= box.scrollWidth - box.clientWidth - 1' : 'box.scrollTop >= box.scrollHeight - box.clientHeight - 1'};
+      const step = () => { ${axis === 'x' ? 'box.scrollLeft += 2000' : 'box.scrollTop += Math.max(5000, box.scrollHeight / 60)'}; if (!end()) requestAnimationFrame(step); else window.__scrolled = true; };
+      window.__scrolled = false; requestAnimationFrame(step);`),
+    'return window.__scrolled === true',
+  ).then((r) => console.log(`${name}: ${r.ms} ms; longest page stall ${r.gap} ms (aim <= 100)`));
   await (await h.driver.findElement(By.css('[data-testid="tab-text"]'))).click();
   const before = await h.driver.executeScript('return window.__quillon.workspace.get().textVersion');
   const minify = await measured(
@@ -126,6 +147,21 @@ try {
     `return window.__quillon.workspace.get().textVersion !== ${JSON.stringify(before)}`,
   );
   console.log(`Minify: ${minify.ms} ms; longest page stall ${minify.gap} ms (aim <= 100)`);
+  for (const [name, make, axis] of [
+    ['scrolling a 250,000-row root grid end to end', () => JSON.stringify(Array.from({ length: 250_000 }, (_, i) => ({ id: i, name: `row ${i}`, ok: i % 2 === 0 }))), 'y'],
+    ['scrolling the strip of a 1,000-column grid end to end', () => JSON.stringify(Array.from({ length: 200 }, (_, r) => Object.fromEntries(Array.from({ length: 1000 }, (_, c) => [`c${c}`, r * c])))), 'x'],
+  ]) {
+    await (await h.driver.findElement(By.css('[data-testid="tab-text"]'))).click();
+    await h.driver.executeScript(`window.__quillon.workspace.setText(${make.toString()}())`);
+    await (await h.driver.findElement(By.css('[data-testid="tab-table"]'))).click();
+    await until(h, `const t = document.querySelector('[data-testid=table][data-path="$"]');
+      return !!t && t.dataset.${axis === 'x' ? 'columns' : 'rows'} === '${axis === 'x' ? 1000 : 250000}' && !!t.querySelector('[role=cell]')`);
+    if (axis === 'x') {
+      await (await h.driver.findElement(By.css('[data-testid="table-more-columns"]'))).click();
+      await until(h, "return !!document.querySelector('.qn-table-box-wide')");
+    }
+    await scrollBox(name, axis);
+  }
 } finally {
   await h.stop();
 }
