@@ -116,7 +116,6 @@ function TableRows({ session, table, shape, changes, onShowAll }: TableRowsProps
     : { first: 0, last: shape.rows - 1 };
 
   const fetched = useRef<Fetched>({ columnFrom, columnCount, rows: new Map() });
-  const [, setArrived] = useState(0);
   if (fetched.current.columnFrom !== columnFrom || fetched.current.columnCount !== columnCount) {
     // Other columns: the rows held have the wrong cells. They stay drawn until the new ones come.
     fetched.current = { columnFrom, columnCount, rows: fetched.current.rows };
@@ -125,26 +124,31 @@ function TableRows({ session, table, shape, changes, onShowAll }: TableRowsProps
 
   const wantedFirst = shape.form === 'value' ? 0 : first;
   const wantedLast = shape.form === 'value' ? 0 : last;
+  // One request at a time: while it runs the view may move on, and the next request
+  // asks for what the window then lacks (rows that came meanwhile are kept anyway).
+  const [arrived, setArrived] = useState(0);
+  const asking = useRef(false);
   useEffect(() => {
+    if (asking.current) return;
     const held = fetched.current;
     let from = wantedFirst;
     while (from <= wantedLast && isFresh(held.rows.get(from))) from++;
     let to = wantedLast;
     while (to >= from && isFresh(held.rows.get(to))) to--;
-    if (from > to) return undefined;
-    let live = true;
+    if (from > to) return;
+    asking.current = true;
     void session.rows({ node, path, depth }, from, to - from + 1, held.columnFrom, held.columnCount).then((rows) => {
-      if (!live || !rows || fetched.current !== held) return;
-      for (const row of rows) held.rows.set(row.index, row);
-      if (held.rows.size > KEPT_ROWS) {
-        for (const index of held.rows.keys()) if (index < wantedFirst - KEPT_ROWS / 2 || index > wantedLast + KEPT_ROWS / 2) held.rows.delete(index);
+      asking.current = false;
+      if (rows && fetched.current === held) {
+        for (const row of rows) held.rows.set(row.index, row);
+        if (held.rows.size > KEPT_ROWS) {
+          for (const index of held.rows.keys()) if (index < from - KEPT_ROWS / 2 || index > to + KEPT_ROWS / 2) held.rows.delete(index);
+        }
       }
-      setArrived((n) => n + 1);
+      // Nothing came (the core failed): wait for the view to move before asking again.
+      if (rows && rows.length > 0) setArrived((n) => n + 1);
     });
-    return () => {
-      live = false;
-    };
-  }, [session, node, path, depth, wantedFirst, wantedLast, columnFrom, columnCount]);
+  }, [session, node, path, depth, wantedFirst, wantedLast, columnFrom, columnCount, arrived]);
 
   // Column names: the first ones came with the form; the strip asks for its window.
   const [stripNames, setStripNames] = useState<{ from: number; names: string[] } | null>(null);
@@ -174,6 +178,11 @@ function TableRows({ session, table, shape, changes, onShowAll }: TableRowsProps
       const top = element ? element.scrollTop - (extent.current?.offsetTop ?? 0) : 0;
       const firstInView = heights.indexAt(Math.max(0, top));
       for (const entry of entries) {
+        // A row scrolled out of the window is gone from the page and measures nothing.
+        if (!entry.target.isConnected) {
+          observerRef.current?.unobserve(entry.target);
+          continue;
+        }
         const index = Number((entry.target as HTMLElement).dataset.index);
         if (!Number.isInteger(index)) continue;
         const change = heights.set(index, (entry.target as HTMLElement).offsetHeight);
@@ -184,6 +193,8 @@ function TableRows({ session, table, shape, changes, onShowAll }: TableRowsProps
       if (moved) setMeasured((n) => n + 1);
     });
   }, [virtual, heights]);
+  const observerRef = useRef<ResizeObserver | null>(null);
+  observerRef.current = observer;
   useEffect(() => () => observer?.disconnect(), [observer]);
   const measure = useCallback(
     (element: HTMLDivElement | null) => {
