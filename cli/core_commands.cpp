@@ -13,7 +13,9 @@ namespace {
 
 int run_calls(const std::vector<std::string>& args) {
   if (!args.empty()) return 2;
-  for (const auto& entry : call_table()) std::printf("%-28s %s\n", entry.name.c_str(), entry.summary.c_str());
+  for (const auto& entry : call_table())
+    std::printf("%-28.*s %.*s\n", static_cast<int>(entry.name.size()), entry.name.data(),
+                static_cast<int>(entry.summary.size()), entry.summary.data());
   return 0;
 }
 

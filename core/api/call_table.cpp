@@ -5,12 +5,11 @@
 #include "core/api/document_store.h"
 #include "core/api/registry.h"
 #include "core/document/parse.h"
-#include "core/document/write.h"
 
 namespace quillon {
 
 void register_api_calls(std::vector<CallEntry>& table) {
-  register_table_calls(table);
+  register_listing_calls(table);
   register_repair_calls(table);
   register_query_calls(table);
   register_document_calls(table);
@@ -43,50 +42,32 @@ const CallEntry* find_call(std::string_view name) {
 bool resolve_body(const Document& args, std::string_view& body, std::shared_ptr<const std::string>& held,
                   DocumentStore& documents) {
   if (!body.empty()) return true;
-  auto id = args.find(args.root(), "textId");
-  if (!id || args.kind(*id) != Kind::Number) return true;
-  held = documents.text(static_cast<DocumentStore::Id>(args.number(*id)));
+  auto id = Args(args).count("textId");
+  if (!id) return true;
+  held = documents.text(static_cast<DocumentStore::Id>(*id));
   if (!held) return false;
   body = *held;
   return true;
+}
+
+CallOutput run_call(const CallEntry& entry, std::string_view args_json, std::string_view body,
+                    DocumentStore& documents) {
+  auto args = parse_json(args_json.empty() ? std::string_view("{}") : args_json);
+  if (!args.ok()) return CallOutput::failure("Call arguments are not valid JSON: " + args.error().message);
+  const Document& doc = args.value();
+  if (doc.kind(doc.root()) != Kind::Object) return CallOutput::failure("Call arguments must be a JSON object");
+  if (auto error = check_args("call", entry.name, doc, entry.args)) return CallOutput::failure(std::move(*error));
+  std::shared_ptr<const std::string> held;
+  if (!resolve_body(doc, body, held, documents)) return CallOutput::failure(kUnknownText);
+  Args reader(doc);
+  return entry.handler(CallInput{reader, body, documents});
 }
 
 CallOutput call(std::string_view name, std::string_view args_json, std::string_view body,
                 DocumentStore& documents) {
   const CallEntry* entry = find_call(name);
   if (!entry) return CallOutput::failure("Unknown core call: " + std::string(name));
-  auto args = parse_json(args_json.empty() ? std::string_view("{}") : args_json);
-  if (!args.ok()) return CallOutput::failure("Call arguments are not valid JSON: " + args.error().message);
-  if (args.value().kind(args.value().root()) != Kind::Object)
-    return CallOutput::failure("Call arguments must be a JSON object");
-  std::shared_ptr<const std::string> held;
-  if (!resolve_body(args.value(), body, held, documents)) return CallOutput::failure(kUnknownText);
-  CallInput input{args.value(), body, documents};
-  return entry->handler(input);
-}
-
-std::optional<NodeId> arg_node(const CallInput& in, std::string_view name) {
-  return in.args.find(in.args.root(), name);
-}
-
-std::optional<std::string_view> arg_string(const CallInput& in, std::string_view name) {
-  auto n = arg_node(in, name);
-  if (!n || in.args.kind(*n) != Kind::String) return std::nullopt;
-  return in.args.string(*n);
-}
-
-std::optional<double> arg_number(const CallInput& in, std::string_view name) {
-  auto n = arg_node(in, name);
-  if (!n || in.args.kind(*n) != Kind::Number) return std::nullopt;
-  return in.args.number(*n);
-}
-
-std::optional<bool> arg_bool(const CallInput& in, std::string_view name) {
-  auto n = arg_node(in, name);
-  if (!n) return std::nullopt;
-  if (in.args.kind(*n) == Kind::True) return true;
-  if (in.args.kind(*n) == Kind::False) return false;
-  return std::nullopt;
+  return run_call(*entry, args_json, body, documents);
 }
 
 }  // namespace quillon

@@ -3,14 +3,19 @@
 // and the CLI reach the core. A call takes a JSON object of arguments and an
 // optional bulk body (a document text, say) and answers ok with a JSON result
 // (and optionally a bulk body), or an error message.
+//
+// Each call is one line of its area's table:
+//   {"tree_rows", Lane::Pool, {{"treeId", ArgType::Count}, {"from", ArgType::Count, kOptional}}, tree_rows,
+//    "A window of a tree's shown rows"},
+// The table checks the declared arguments before the handler runs.
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/api/call_args.h"
 #include "core/document/document.h"
 
 namespace quillon {
@@ -18,32 +23,38 @@ namespace quillon {
 class DocumentStore;
 
 // Which worker runs a call in the host: parses run one after another in the
-// ordered parse lane; everything else runs on the pool.
-enum class Lane { Parse, Pool };
+// ordered parse lane; calls that mostly wait (on a worker process, a dialog, the
+// disk) on a lane of their own; everything else on the pool.
+enum class Lane { Parse, Pool, Waiting };
 
 struct CallInput {
-  const Document& args;   // always an object (an empty one when none was given)
+  const Args& args;       // checked against the call's declared arguments
   std::string_view body;  // bulk request body, may be empty
   DocumentStore& documents;
 };
 
+// The answer of every call and host command.
 struct CallOutput {
   bool ok = true;
-  std::string json;   // result as JSON text when ok ("null" when empty)
-  std::string body;   // optional bulk answer; when set, the host sends it instead of `json`
-  std::string error;  // message when not ok
+  std::string json = "null";  // result as JSON text when ok
+  std::string body;           // optional bulk answer; when set, the host sends it beside `json`
+  std::string error;          // message when not ok
 
   static CallOutput result(std::string json) { return CallOutput{true, std::move(json), {}, {}}; }
-  static CallOutput failure(std::string message) { return CallOutput{false, {}, {}, std::move(message)}; }
+  static CallOutput bulk(std::string json, std::string body) {
+    return CallOutput{true, std::move(json), std::move(body), {}};
+  }
+  static CallOutput failure(std::string message) { return CallOutput{false, "null", {}, std::move(message)}; }
 };
 
 using CallHandler = std::function<CallOutput(const CallInput&)>;
 
 struct CallEntry {
-  std::string name;
-  std::string summary;  // one line, shown by list_calls
+  std::string_view name;
   Lane lane = Lane::Pool;
+  std::vector<ArgSpec> args;
   CallHandler handler;
+  std::string_view summary;  // one line, shown by list_calls
 };
 
 // All calls, sorted by name. Built once.
@@ -60,17 +71,15 @@ inline constexpr const char* kUnknownText = "The host no longer holds that text.
 bool resolve_body(const Document& args, std::string_view& body, std::shared_ptr<const std::string>& held,
                   DocumentStore& documents);
 
-// Parses `args_json` (empty means {}), runs the call and catches nothing that
-// the handler would not: handlers answer failures as values. Unknown names,
-// arguments that are not a JSON object and missing arguments answer errors.
+// Parses `args_json` (empty means {}), checks it against the entry's declared
+// arguments, resolves a named text and runs the handler. Handlers answer
+// failures as values.
+CallOutput run_call(const CallEntry& entry, std::string_view args_json, std::string_view body,
+                    DocumentStore& documents);
+
+// run_call for the core call of that name; unknown names answer an error.
 CallOutput call(std::string_view name, std::string_view args_json, std::string_view body,
                 DocumentStore& documents);
-
-// Argument readers for handlers: nullopt when absent or of another kind.
-std::optional<std::string_view> arg_string(const CallInput& in, std::string_view name);
-std::optional<double> arg_number(const CallInput& in, std::string_view name);
-std::optional<bool> arg_bool(const CallInput& in, std::string_view name);
-std::optional<NodeId> arg_node(const CallInput& in, std::string_view name);
 
 // Each area registers its calls here (one function per area, defined in
 // core/api/<area>_calls.cpp).

@@ -28,8 +28,8 @@ namespace {
 CallOutput import_text(const CallInput& in) {
   ImportRequest request;
   request.content = in.body;
-  request.file_name = arg_string(in, "name").value_or("");
-  request.mime_type = arg_string(in, "mime").value_or("");
+  request.file_name = in.args.string("name").value_or("");
+  request.mime_type = in.args.string("mime").value_or("");
   auto converted = convert_import(request);
   std::string json = "{\"ok\":";
   CallOutput out;
@@ -60,15 +60,15 @@ CallOutput import_text(const CallInput& in) {
 }
 
 CallOutput export_call(const CallInput& in) {
-  auto id = arg_string(in, "format");
+  auto id = in.args.string("format");
   if (!id) return CallOutput::failure("export_document needs a format");
   auto format = export_format_from_id(*id);
   if (!format) return CallOutput::failure("Unknown export format: " + std::string(*id));
   ExportRequest request;
   request.format = *format;
   request.json_text = in.body;
-  request.file_name = arg_string(in, "fileName");
-  request.table = arg_string(in, "table");
+  request.file_name = in.args.string("fileName");
+  request.table = in.args.string("table");
   auto file = export_document(request);
   if (!file.ok())
     return CallOutput::failure(file.error().message.empty() ? "Unable to export" : file.error().message);
@@ -106,12 +106,12 @@ CallOutput formats_call(const CallInput&) {
 }  // namespace
 
 void register_convert_calls(std::vector<CallEntry>& table) {
-  table.push_back({"import_text", "Converts an opened file's text (YAML, XML, CSV) to JSON text", Lane::Pool,
-                   import_text});
-  table.push_back({"export_document", "Writes a JSON text as JSON, XML, CSV, YAML, SQL, TOML or TOON", Lane::Pool,
-                   export_call});
-  table.push_back({"export_formats", "Lists the export formats with extensions and media types", Lane::Pool,
-                   formats_call});
+  const auto S = ArgType::String;
+  table.insert(table.end(), {
+      {"import_text", Lane::Pool, {{"name", S, kOptional}, {"mime", S, kOptional}}, import_text, "Converts an opened file's text (YAML, XML, CSV) to JSON text"},
+      {"export_document", Lane::Pool, {{"format", S}, {"table", S, kOptional}, {"fileName", S, kOptional}}, export_call, "Writes a JSON text as JSON, XML, CSV, YAML, SQL, TOML or TOON"},
+      {"export_formats", Lane::Pool, {}, formats_call, "Lists the export formats with extensions and media types"},
+  });
 }
 
 }  // namespace quillon

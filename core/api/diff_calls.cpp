@@ -51,8 +51,8 @@ void append_side_error(std::string& out, const char* name, const Result<Document
 // "counts":{"added","removed","modified"},"summary"}; entries and summary are
 // empty and null while a side is invalid.
 CallOutput diff_json_call(const CallInput& in) {
-  auto left_text = arg_string(in, "left");
-  auto right_text = arg_string(in, "right");
+  auto left_text = in.args.string("left");
+  auto right_text = in.args.string("right");
   if (!left_text || !right_text) return CallOutput::failure("diff_json needs the texts \"left\" and \"right\"");
   auto left = parse_side_text(*left_text);
   auto right = parse_side_text(*right_text);
@@ -81,7 +81,7 @@ CallOutput diff_json_call(const CallInput& in) {
 }
 
 CallOutput diff_format_side_call(const CallInput& in) {
-  auto text = arg_string(in, "text");
+  auto text = in.args.string("text");
   auto formatted = format_side_text(text ? *text : in.body);
   if (!formatted.ok()) return CallOutput::failure("Invalid JSON: " + formatted.error().message);
   std::string out = "{\"text\":";
@@ -93,10 +93,11 @@ CallOutput diff_format_side_call(const CallInput& in) {
 }  // namespace
 
 void register_diff_calls(std::vector<CallEntry>& table) {
-  table.push_back({"diff_json", "Structural differences between the texts \"left\" and \"right\"", Lane::Pool,
-                   diff_json_call});
-  table.push_back({"diff_format_side", "A diff side (\"text\" or the body) as indented JSON; blank gives {}",
-                   Lane::Pool, diff_format_side_call});
+  const auto S = ArgType::String;
+  table.insert(table.end(), {
+      {"diff_json", Lane::Pool, {{"left", S}, {"right", S}}, diff_json_call, "Structural differences between the texts \"left\" and \"right\""},
+      {"diff_format_side", Lane::Pool, {{"text", S, kOptional}}, diff_format_side_call, "A diff side (\"text\" or the body) as indented JSON; blank gives {}"},
+  });
 }
 
 }  // namespace quillon

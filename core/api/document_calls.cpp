@@ -60,7 +60,7 @@ std::string summary_json(const Document& doc, std::size_t bytes) {
 }
 
 CallOutput parse_document(const CallInput& in) {
-  const bool trim = arg_bool(in, "trim").value_or(false);
+  const bool trim = in.args.boolean("trim").value_or(false);
   auto text = std::make_shared<const std::string>(in.body);
   auto start = std::chrono::steady_clock::now();
   auto parsed = trim ? parse_json_trimmed(*text) : parse_json(*text);
@@ -85,7 +85,7 @@ CallOutput parse_document(const CallInput& in) {
 }
 
 std::optional<DocumentStore::Id> arg_id(const CallInput& in) {
-  auto id = arg_number(in, "id");
+  auto id = in.args.number("id");
   if (!id || *id < 1 || *id != std::floor(*id)) return std::nullopt;
   return static_cast<DocumentStore::Id>(*id);
 }
@@ -98,16 +98,16 @@ CallOutput release_document(const CallInput& in) {
 }
 
 CallOutput release_text(const CallInput& in) {
-  auto id = arg_number(in, "textId");
+  auto id = in.args.number("textId");
   if (!id) return CallOutput::failure("release_text needs a text id");
   in.documents.release_text(static_cast<DocumentStore::Id>(*id));
   return CallOutput::result("{\"released\":true}");
 }
 
 CallOutput text_edit(const CallInput& in) {
-  auto base = arg_number(in, "textId");
-  auto list = arg_node(in, "edits");
-  const Document& a = in.args;
+  auto base = in.args.number("textId");
+  auto list = in.args.node("edits");
+  const Document& a = in.args.doc();
   if (!base || !list || a.kind(*list) != Kind::Array) return CallOutput::failure("text_edit needs a text id and edits");
   auto base_id = static_cast<DocumentStore::Id>(*base);
   std::vector<TextEdit> edits;
@@ -142,7 +142,7 @@ std::string validation_failure(std::string_view reason, bool too_large = false) 
 }
 
 CallOutput validate_text_call(const CallInput& in) {
-  if (in.args.find(in.args.root(), "id")) {
+  if (in.args.has("id")) {
     auto id = arg_id(in);
     StoredDocument stored = id ? in.documents.get(*id) : StoredDocument{};
     if (!stored.document) return CallOutput::failure("Unknown document id");
@@ -196,22 +196,20 @@ CallHandler text_action(TextActionResult (*action)(std::string_view)) {
 }  // namespace
 
 void register_document_calls(std::vector<CallEntry>& table) {
-  table.push_back({"parse_document", "Parses the body as JSON and keeps the Document; answers its id and summary",
-                   Lane::Parse, parse_document});
-  table.push_back({"release_document", "Releases a parsed document", Lane::Pool, release_document});
-  table.push_back({"release_text", "Releases a text the host holds", Lane::Pool, release_text});
-  // Ordered with the parses, so a parse naming the edited text finds it.
-  table.push_back({"text_edit", "Replays the editor's changes on a text the host holds", Lane::Parse, text_edit});
-  table.push_back({"validate_json_text", "Applies the document limits and the markup check to the body",
-                   Lane::Pool, validate_text_call});
-  table.push_back({"beautify_text", "Beautify: indented JSON, strings holding JSON unwrapped", Lane::Pool,
-                   text_action(beautify_text)});
-  table.push_back({"minify_text", "Minify: compact JSON, or white space collapsed outside strings", Lane::Pool,
-                   text_action(minify_text)});
-  table.push_back({"stringify_text", "Stringify: the JSON string literal of the compact JSON", Lane::Pool,
-                   text_action(stringify_text)});
-  table.push_back({"unstringify_text", "Parse: the content of a JSON string", Lane::Pool,
-                   text_action(unstringify_text)});
+  const auto B = ArgType::Bool;
+  const auto C = ArgType::Count;
+  table.insert(table.end(), {
+      {"parse_document", Lane::Parse, {{"trim", B, kOptional}}, parse_document, "Parses the body as JSON and keeps the Document; answers its id and summary"},
+      {"release_document", Lane::Pool, {{"id", C}}, release_document, "Releases a parsed document"},
+      {"release_text", Lane::Pool, {{"textId", C}}, release_text, "Releases a text the host holds"},
+      // Ordered with the parses, so a parse naming the edited text finds it.
+      {"text_edit", Lane::Parse, {{"textId", C}, {"edits", ArgType::Array}}, text_edit, "Replays the editor's changes on a text the host holds"},
+      {"validate_json_text", Lane::Pool, {{"id", C, kOptional}}, validate_text_call, "Applies the document limits and the markup check to the body"},
+      {"beautify_text", Lane::Pool, {}, text_action(beautify_text), "Beautify: indented JSON, strings holding JSON unwrapped"},
+      {"minify_text", Lane::Pool, {}, text_action(minify_text), "Minify: compact JSON, or white space collapsed outside strings"},
+      {"stringify_text", Lane::Pool, {}, text_action(stringify_text), "Stringify: the JSON string literal of the compact JSON"},
+      {"unstringify_text", Lane::Pool, {}, text_action(unstringify_text), "Parse: the content of a JSON string"},
+  });
 }
 
 }  // namespace quillon

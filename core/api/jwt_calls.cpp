@@ -44,10 +44,10 @@ std::string decoded_json(const DecodedJwt& token) {
 }
 
 CallOutput decode_jwt_call(const CallInput& in) {
-  std::string_view text = arg_string(in, "token").value_or(in.body);
+  std::string_view text = in.args.string("token").value_or(in.body);
   if (!jwt_text_fits(text)) return CallOutput::failure(std::string(kJwtTooLargeMessage));
   std::int64_t now = current_unix_seconds();
-  if (auto given = arg_number(in, "now")) {
+  if (auto given = in.args.number("now")) {
     if (!std::isfinite(*given) || std::fabs(*given) > 9e15)
       return CallOutput::failure("\"now\" must be a time in seconds since 1970-01-01T00:00:00Z");
     now = static_cast<std::int64_t>(std::floor(*given));
@@ -66,9 +66,9 @@ CallOutput decode_jwt_call(const CallInput& in) {
 }  // namespace
 
 void register_jwt_calls(std::vector<CallEntry>& table) {
-  table.push_back({"decode_jwt",
-                   "Decodes a JSON Web Token (body or \"token\"; optional \"now\" in seconds); never verifies it",
-                   Lane::Pool, decode_jwt_call});
+  table.insert(table.end(), {
+      {"decode_jwt", Lane::Pool, {{"token", ArgType::String, kOptional}, {"now", ArgType::Number, kOptional}}, decode_jwt_call, "Decodes a JSON Web Token (body or \"token\"; optional \"now\" in seconds); never verifies it"},
+  });
 }
 
 }  // namespace quillon

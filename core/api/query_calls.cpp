@@ -29,7 +29,7 @@ struct Source {
 
 Source source_document(const CallInput& in) {
   Source source;
-  if (auto id = arg_number(in, "id")) {
+  if (auto id = in.args.number("id")) {
     source.document = in.documents.get(static_cast<DocumentStore::Id>(*id)).document;
     if (!source.document) source.error = "Unknown document id";
     return source;
@@ -64,7 +64,7 @@ std::string suggestions_json(const std::vector<Suggestion>& list) {
 }
 
 CallOutput jsonpath_call(const CallInput& in) {
-  auto expression = arg_string(in, "expression");
+  auto expression = in.args.string("expression");
   if (!expression) return CallOutput::failure("jsonpath needs an expression");
   if (is_blank(*expression)) return CallOutput::result("null");
   Source source = source_document(in);
@@ -78,7 +78,7 @@ CallOutput jsonpath_call(const CallInput& in) {
 }
 
 CallOutput suggest_call(const CallInput& in) {
-  auto mode = arg_string(in, "mode").value_or("jq");
+  auto mode = in.args.string("mode").value_or("jq");
   if (mode == "jsonpath") return CallOutput::result(suggestions_json(jsonpath_suggestions()));
   if (mode != "jq") return CallOutput::failure("mode must be \"jq\" or \"jsonpath\"");
   Source source = source_document(in);
@@ -104,28 +104,24 @@ CallOutput builder_fields_call(const CallInput& in) {
 }
 
 CallOutput build_call(const CallInput& in) {
-  auto field = arg_string(in, "field");
+  auto field = in.args.string("field");
   if (!field || field->empty()) return CallOutput::failure("build_jsonpath needs a field");
-  std::string expression = build_jsonpath(*field, arg_string(in, "operator").value_or("exists"),
-                                          arg_string(in, "value").value_or(""));
+  std::string expression = build_jsonpath(*field, in.args.string("operator").value_or("exists"),
+                                          in.args.string("value").value_or(""));
   return CallOutput::result(json_string(expression));
 }
 
 }  // namespace
 
 void register_query_calls(std::vector<CallEntry>& table) {
-  table.push_back({"jsonpath",
-                   "Evaluates a JSONPath expression {id?, expression} over a stored document or the body; "
-                   "answers the matches as an indented array (body), null when blank",
-                   Lane::Pool, jsonpath_call});
-  table.push_back({"suggest_queries",
-                   "Quick filters {mode: jq|jsonpath, id?} for a stored document or the body: [{label, value, tip}]",
-                   Lane::Pool, suggest_call});
-  table.push_back({"jsonpath_builder_fields",
-                   "Field names {id?} for the JSONPath builder: the first record's members, at most 30",
-                   Lane::Pool, builder_fields_call});
-  table.push_back({"build_jsonpath", "Builds a JSONPath expression {field, operator, value}", Lane::Pool,
-                   build_call});
+  const auto S = ArgType::String;
+  const ArgSpec document{"id", ArgType::Count, kOptional};
+  table.insert(table.end(), {
+      {"jsonpath", Lane::Pool, {document, {"expression", S}}, jsonpath_call, "Evaluates a JSONPath expression over a stored document or the body; the matches as an indented array (body), null when blank"},
+      {"suggest_queries", Lane::Pool, {document, {"mode", S, kOptional}}, suggest_call, "Quick filters (mode jq or jsonpath) for a stored document or the body: [{label, value, tip}]"},
+      {"jsonpath_builder_fields", Lane::Pool, {document}, builder_fields_call, "Field names for the JSONPath builder: the first record's members, at most 30"},
+      {"build_jsonpath", Lane::Pool, {{"field", S}, {"operator", S, kOptional}, {"value", S, kOptional}}, build_call, "Builds a JSONPath expression from a field, an operator and a value"},
+  });
 }
 
 }  // namespace quillon

@@ -8,7 +8,7 @@
 
 namespace quillon {
 
-void register_table_calls(std::vector<CallEntry>& table);  // list_calls
+void register_listing_calls(std::vector<CallEntry>& table);  // list_calls
 void register_repair_calls(std::vector<CallEntry>& table);  // repair_json
 void register_query_calls(std::vector<CallEntry>& table);  // jsonpath, suggest_queries, jsonpath_builder_fields, build_jsonpath
 void register_document_calls(std::vector<CallEntry>& table);  // parse_document, release_document, validate_json_text, beautify_text, minify_text, stringify_text, unstringify_text

@@ -33,13 +33,14 @@ std::string outcome_json(const FixOutcome& outcome) {
   return out;
 }
 
+CallOutput repair_call(const CallInput& in) { return CallOutput::result(outcome_json(fix_json(in.body))); }
+
 }  // namespace
 
 void register_repair_calls(std::vector<CallEntry>& table) {
-  table.push_back({"repair_json",
-                   "Fix action: repairs the body text; answers status, notice, message, replace, fixed, success, "
-                   "changes",
-                   Lane::Pool, [](const CallInput& in) { return CallOutput::result(outcome_json(fix_json(in.body))); }});
+  table.insert(table.end(), {
+      {"repair_json", Lane::Pool, {}, repair_call, "Fix action: repairs the body text; answers status, notice, message, replace, success, changes"},
+  });
 }
 
 }  // namespace quillon

@@ -18,11 +18,11 @@ namespace quillon {
 
 namespace {
 
-std::string_view data_text(const CallInput& in) { return arg_string(in, "data").value_or(in.body); }
+std::string_view data_text(const CallInput& in) { return in.args.string("data").value_or(in.body); }
 
 // Answer: null while a text is blank, else {"valid","errors":[{"path","message"}]}.
 CallOutput validate_schema_call(const CallInput& in) {
-  auto result = validate_texts(data_text(in), arg_string(in, "schema").value_or(""));
+  auto result = validate_texts(data_text(in), in.args.string("schema").value_or(""));
   if (!result) return CallOutput::result("null");
   std::string out = "{\"valid\":";
   out += result->valid ? "true" : "false";
@@ -83,17 +83,17 @@ CallOutput schema_library_call(const CallInput&) {
 // (milliseconds since 1970) so that date-time strings can be reproduced.
 CallOutput generate_mock_data_call(const CallInput& in) {
   MockSettings settings;
-  settings.profile = arg_string(in, "profile").value_or("");
-  settings.count = arg_number(in, "count").value_or(10);
-  settings.seed = arg_number(in, "seed").value_or(42);
-  if (auto now = arg_number(in, "now"); now && std::isfinite(*now) && std::fabs(*now) < 8.64e15) {
+  settings.profile = in.args.string("profile").value_or("");
+  settings.count = in.args.number("count").value_or(10);
+  settings.seed = in.args.number("seed").value_or(42);
+  if (auto now = in.args.number("now"); now && std::isfinite(*now) && std::fabs(*now) < 8.64e15) {
     settings.now_ms = static_cast<std::int64_t>(*now);
   } else {
     settings.now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                           std::chrono::system_clock::now().time_since_epoch())
                           .count();
   }
-  auto rows = generate_mock_text(arg_string(in, "schema").value_or(""), settings);
+  auto rows = generate_mock_text(in.args.string("schema").value_or(""), settings);
   if (!rows.ok()) return CallOutput::failure(rows.error().message);
   std::string out = "{\"rows\":";
   append_json_string(out, rows.value());
@@ -105,8 +105,8 @@ CallOutput generate_mock_data_call(const CallInput& in) {
 
 // "pane": "data" or "schema" (a schema may not be null).
 CallOutput schema_format_call(const CallInput& in) {
-  SchemaPane pane = arg_string(in, "pane").value_or("data") == "schema" ? SchemaPane::Schema : SchemaPane::Data;
-  auto text = arg_string(in, "text");
+  SchemaPane pane = in.args.string("pane").value_or("data") == "schema" ? SchemaPane::Schema : SchemaPane::Data;
+  auto text = in.args.string("text");
   auto formatted = format_schema_pane(text ? *text : in.body, pane);
   if (!formatted.ok())
     return CallOutput::failure(pane == SchemaPane::Schema ? "Invalid Schema" : "Invalid JSON");
@@ -119,16 +119,15 @@ CallOutput schema_format_call(const CallInput& in) {
 }  // namespace
 
 void register_schema_calls(std::vector<CallEntry>& table) {
-  table.push_back({"validate_schema", "Validates \"data\" (or the body) against the \"schema\" text", Lane::Pool,
-                   validate_schema_call});
-  table.push_back({"generate_schema", "A schema derived from \"data\" (or the body), as indented JSON", Lane::Pool,
-                   generate_schema_call});
-  table.push_back({"schema_library", "The ready-made schemas by category", Lane::Pool, schema_library_call});
-  table.push_back({"generate_mock_data",
-                   "Seeded mock rows from the \"schema\" text (\"profile\", \"count\", \"seed\", optional \"now\")",
-                   Lane::Pool, generate_mock_data_call});
-  table.push_back({"schema_format", "A schema screen \"text\" as indented JSON (\"pane\": data or schema)",
-                   Lane::Pool, schema_format_call});
+  const auto S = ArgType::String;
+  const auto N = ArgType::Number;
+  table.insert(table.end(), {
+      {"validate_schema", Lane::Pool, {{"data", S, kOptional}, {"schema", S, kOptional}}, validate_schema_call, "Validates \"data\" (or the body) against the \"schema\" text"},
+      {"generate_schema", Lane::Pool, {{"data", S, kOptional}}, generate_schema_call, "A schema derived from \"data\" (or the body), as indented JSON"},
+      {"schema_library", Lane::Pool, {}, schema_library_call, "The ready-made schemas by category"},
+      {"generate_mock_data", Lane::Pool, {{"schema", S, kOptional}, {"profile", S, kOptional}, {"count", N, kOptional}, {"seed", N, kOptional}, {"now", N, kOptional}}, generate_mock_data_call, "Seeded mock rows from the \"schema\" text"},
+      {"schema_format", Lane::Pool, {{"text", S, kOptional}, {"pane", S, kOptional}}, schema_format_call, "A schema screen \"text\" as indented JSON (\"pane\": data or schema)"},
+  });
 }
 
 }  // namespace quillon

@@ -35,7 +35,8 @@
 
 #include "core/api/document_store.h"
 #include "core/api/registry.h"
-#include "core/document/write.h"
+#include "core/document/json_builder.h"
+#include "core/document/kind_name.h"
 #include "core/views/tree/tree_model.h"
 #include "core/views/tree/tree_paths.h"
 #include "core/views/tree/tree_stats.h"
@@ -102,34 +103,27 @@ TreeStore& trees() {
   return store;
 }
 
-std::optional<std::uint64_t> arg_count(const CallInput& in, std::string_view name) {
-  auto v = arg_number(in, name);
-  if (!v || *v < 0 || *v != std::floor(*v) || *v > 9.0e15) return std::nullopt;
-  return static_cast<std::uint64_t>(*v);
-}
+std::string_view kind_text(const Document& doc, NodeId node) { return kind_name(doc.kind(node)); }
 
-const char* flag(bool b) { return b ? "true" : "false"; }
-
-std::string row_count_json(const TreeModel& m) { return "{\"rowCount\":" + std::to_string(m.row_count()) + "}"; }
+CallOutput row_count_answer(const TreeModel& m) { return CallOutput::result(json_object_with("rowCount", m.row_count())); }
 
 // Runs `body` on the named tree under its lock.
 template <class Body>
 CallOutput with_tree(const CallInput& in, Body body) {
-  auto id = arg_count(in, "treeId");
-  auto entry = id ? trees().get(*id) : nullptr;
+  auto entry = trees().get(*in.args.count("treeId"));
   if (!entry) return CallOutput::failure("Unknown tree");
   std::lock_guard lock(entry->mutex);
   return body(entry->model);
 }
 
 CallOutput tree_open(const CallInput& in) {
-  auto document_id = arg_count(in, "documentId");
-  StoredDocument stored = document_id ? in.documents.get(*document_id) : StoredDocument{};
+  const auto document_id = *in.args.count("documentId");
+  StoredDocument stored = in.documents.get(document_id);
   if (!stored.document) return CallOutput::failure("Unknown document");
-  const bool performance = arg_bool(in, "performanceMode").value_or(false);
-  auto entry = std::make_shared<TreeEntry>(&in.documents, *document_id, stored.document, performance);
+  const bool performance = in.args.boolean("performanceMode").value_or(false);
+  auto entry = std::make_shared<TreeEntry>(&in.documents, document_id, stored.document, performance);
   TreeModel& model = entry->model;
-  if (auto carry = arg_count(in, "carryFrom")) {
+  if (auto carry = in.args.count("carryFrom")) {
     if (auto previous = trees().take(*carry)) {
       std::lock_guard lock(previous->mutex);
       model.carry_expanded_from(previous->model);
@@ -137,147 +131,135 @@ CallOutput tree_open(const CallInput& in) {
   }
   // After the carry: the page releases the previous document as soon as the next one is parsed.
   trees().drop_released(in.documents);
-  if (auto query = arg_string(in, "query")) model.set_query(*query);
+  if (auto query = in.args.string("query")) model.set_query(*query);
   const Document& doc = model.document();
-  std::string out = "{\"treeId\":";
-  std::string tail = ",\"rowCount\":" + std::to_string(model.row_count());
-  tail += ",\"hasResults\":";
-  tail += flag(model.has_results());
-  tail += ",\"nodeCount\":" + std::to_string(capped_node_count(doc));
-  tail += ",\"depth\":" + std::to_string(document_depth(doc));
-  tail += ",\"rootKind\":\"";
-  tail += kind_name(doc.kind(doc.root()));
-  tail += "\"}";
-  out += std::to_string(trees().add(std::move(entry)));
-  return CallOutput::result(out + tail);
+  JsonBuilder b;
+  b.begin_object()
+      .field("treeId", trees().add(std::move(entry)))
+      .field("rowCount", model.row_count())
+      .field("hasResults", model.has_results())
+      .field("nodeCount", capped_node_count(doc))
+      .field("depth", document_depth(doc))
+      .field("rootKind", kind_text(doc, doc.root()))
+      .end();
+  return CallOutput::result(b.take());
 }
 
-void append_row(std::string& out, const TreeModel& m, std::size_t i) {
+void append_row(JsonBuilder& b, std::string& text, const TreeModel& m, std::size_t i) {
   const TreeRow& row = m.row(i);
   const Document& doc = m.document();
-  const bool complex = doc.is_container(row.node);
-  out += "{\"node\":" + std::to_string(row.node);
-  out += ",\"index\":" + std::to_string(i);
-  out += ",\"keyName\":";
-  std::string text;
+  b.begin_object().field("node", row.node).field("index", i);
+  text.clear();
   m.append_key_name(text, i);
-  append_json_string(out, text);
-  out += ",\"path\":";
+  b.field("keyName", text);
   text.clear();
   m.append_path(text, i);
-  append_json_string(out, text);
-  out += ",\"level\":" + std::to_string(row.level);
-  out += ",\"kind\":\"";
-  out += kind_name(doc.kind(row.node));
-  out += "\",\"isComplex\":";
-  out += flag(complex);
-  out += ",\"isExpanded\":";
-  out += flag(m.is_open(row));
-  out += ",\"childCount\":" + std::to_string(doc.size(row.node));
-  out += ",\"truncated\":";
-  out += flag(m.is_capped(row));
-  out += ",\"matchesSearch\":";
-  out += flag(m.matches_search(row.node));
-  out += ",\"valueText\":";
+  b.field("path", text)
+      .field("level", row.level)
+      .field("kind", kind_text(doc, row.node))
+      .field("isComplex", doc.is_container(row.node))
+      .field("isExpanded", m.is_open(row))
+      .field("childCount", doc.size(row.node))
+      .field("truncated", m.is_capped(row))
+      .field("matchesSearch", m.matches_search(row.node));
   text.clear();
   append_value_text(text, doc, row.node);
-  append_json_string(out, text);
-  out += '}';
+  b.field("valueText", text).end();
 }
 
 CallOutput tree_rows(const CallInput& in) {
   return with_tree(in, [&](TreeModel& m) {
     const std::size_t total = m.row_count();
-    const std::size_t from = std::min<std::uint64_t>(arg_count(in, "from").value_or(0), total);
-    const std::size_t count = std::min<std::uint64_t>(arg_count(in, "count").value_or(0), kMaxRowsPerAnswer);
+    const std::size_t from = std::min<std::uint64_t>(in.args.count("from").value_or(0), total);
+    const std::size_t count = std::min<std::uint64_t>(in.args.count("count").value_or(0), kMaxRowsPerAnswer);
     const std::size_t end = std::min(total, from + count);
-    std::string out = "{\"rowCount\":" + std::to_string(total) + ",\"rows\":[";
-    for (std::size_t i = from; i < end; ++i) {
-      if (i > from) out += ',';
-      append_row(out, m, i);
-    }
-    out += "]}";
-    return CallOutput::result(std::move(out));
+    JsonBuilder b;
+    b.begin_object().field("rowCount", total).key("rows").begin_array();
+    std::string text;
+    for (std::size_t i = from; i < end; ++i) append_row(b, text, m, i);
+    b.end().end();
+    return CallOutput::result(b.take());
   });
 }
 
 CallOutput tree_toggle(const CallInput& in) {
   return with_tree(in, [&](TreeModel& m) {
-    auto node = arg_count(in, "node");
-    if (!node || *node >= m.document().node_count()) return CallOutput::failure("Unknown node");
-    auto result = m.toggle(static_cast<NodeId>(*node), arg_bool(in, "expand"));
+    auto node = *in.args.count("node");
+    if (node >= m.document().node_count()) return CallOutput::failure("Unknown node");
+    auto result = m.toggle(static_cast<NodeId>(node), in.args.boolean("expand"));
     if (!result.known) return CallOutput::failure("Unknown node");
-    std::string row = result.row ? std::to_string(*result.row) : "-1";
-    return CallOutput::result("{\"rowCount\":" + std::to_string(m.row_count()) + ",\"row\":" + row + "}");
+    JsonBuilder b;
+    b.begin_object().field("rowCount", m.row_count()).key("row");
+    if (result.row) b.number(*result.row);
+    else b.number(-1);
+    b.end();
+    return CallOutput::result(b.take());
   });
 }
 
 CallOutput tree_set_query(const CallInput& in) {
   return with_tree(in, [&](TreeModel& m) {
-    m.set_query(arg_string(in, "query").value_or(""));
-    return CallOutput::result("{\"rowCount\":" + std::to_string(m.row_count()) +
-                              ",\"hasResults\":" + flag(m.has_results()) + "}");
+    m.set_query(in.args.string_or("query", ""));
+    JsonBuilder b;
+    b.begin_object().field("rowCount", m.row_count()).field("hasResults", m.has_results()).end();
+    return CallOutput::result(b.take());
   });
 }
 
 CallOutput tree_set_mode(const CallInput& in) {
   return with_tree(in, [&](TreeModel& m) {
-    auto performance = arg_bool(in, "performanceMode");
-    if (!performance) return CallOutput::failure("tree_set_mode needs performanceMode");
-    m.set_performance_mode(*performance);
-    return CallOutput::result(row_count_json(m));
+    m.set_performance_mode(*in.args.boolean("performanceMode"));
+    return row_count_answer(m);
   });
 }
 
 CallOutput tree_expand_all(const CallInput& in) {
   return with_tree(in, [&](TreeModel& m) {
     m.expand_all();
-    return CallOutput::result(row_count_json(m));
+    return row_count_answer(m);
   });
 }
 
 CallOutput tree_collapse_all(const CallInput& in) {
   return with_tree(in, [&](TreeModel& m) {
     m.collapse_all();
-    return CallOutput::result(row_count_json(m));
+    return row_count_answer(m);
   });
 }
 
 CallOutput tree_locate(const CallInput& in) {
   return with_tree(in, [&](TreeModel& m) {
-    auto path = arg_string(in, "path");
-    if (!path) return CallOutput::failure("tree_locate needs a path");
     const Document& doc = m.document();
-    auto trail = m.shows_document() ? resolve_path(doc, *path) : std::nullopt;
-    std::string out = "{\"found\":";
-    out += flag(trail.has_value());
+    auto trail = m.shows_document() ? resolve_path(doc, *in.args.string("path")) : std::nullopt;
+    JsonBuilder b;
+    b.begin_object().field("found", trail.has_value());
     if (trail) {
-      if (arg_bool(in, "expand").value_or(false)) m.open_trail(*trail);
+      if (in.args.boolean("expand").value_or(false)) m.open_trail(*trail);
       NodeId node = trail->empty() ? doc.root() : step_target(doc, trail->back());
       auto row = m.row_of(node);
-      out += ",\"node\":" + std::to_string(node);
-      out += ",\"row\":" + (row ? std::to_string(*row) : std::string("-1"));
-      out += ",\"kind\":\"";
-      out += kind_name(doc.kind(node));
-      out += '"';
+      b.field("node", node).key("row");
+      if (row) b.number(*row);
+      else b.number(-1);
+      b.field("kind", kind_text(doc, node));
     } else {
-      out += ",\"node\":-1,\"row\":-1,\"kind\":\"undefined\"";
+      b.field("node", -1).field("row", -1).field("kind", "undefined");
     }
-    out += ",\"firstRowKind\":\"";
-    out += m.row_count() ? kind_name(doc.kind(m.row(0).node)) : std::string_view("undefined");
-    out += "\",\"rowCount\":" + std::to_string(m.row_count()) + "}";
-    return CallOutput::result(std::move(out));
+    b.field("firstRowKind", m.row_count() ? kind_text(doc, m.row(0).node) : "undefined")
+        .field("rowCount", m.row_count())
+        .end();
+    return CallOutput::result(b.take());
   });
 }
 
 CallOutput tree_copy(const CallInput& in) {
   return with_tree(in, [&](TreeModel& m) {
     const Document& doc = m.document();
-    auto node = arg_count(in, "node");
-    auto trail = node && *node < doc.node_count() ? trail_to(doc, static_cast<NodeId>(*node)) : std::nullopt;
+    auto node = *in.args.count("node");
+    auto trail = node < doc.node_count() ? trail_to(doc, static_cast<NodeId>(node)) : std::nullopt;
     if (!trail) return CallOutput::failure("Unknown node");
-    auto what = arg_string(in, "what").value_or("value");
-    const NodeId target = static_cast<NodeId>(*node);
+    auto what = in.args.string_or("what", "value");
+    if (what != "value" && what != "snippet") return CallOutput::failure("tree_copy copies \"value\" or \"snippet\"");
+    const NodeId target = static_cast<NodeId>(node);
     const std::uint32_t level = what == "snippet" ? 1 : 0;
     if (doc.kind(target) != Kind::String || what == "snippet") {
       if (indentation_bytes(doc, target, level, kMaxCopyIndentation) > kMaxCopyIndentation)
@@ -286,61 +268,53 @@ CallOutput tree_copy(const CallInput& in) {
     std::string text;
     if (what == "value") {
       text = copy_value_text(doc, target);
-    } else if (what == "snippet") {
+    } else {
       std::string key = "root";
       if (!trail->empty()) {
         key.clear();
         append_key_name(key, doc, trail->back());
       }
       text = copy_snippet_text(doc, target, key);
-    } else {
-      return CallOutput::failure("tree_copy copies \"value\" or \"snippet\"");
     }
-    std::string out = "{\"text\":";
-    append_json_string(out, text);
-    return CallOutput::result(out + "}");
+    return CallOutput::result(json_object_with("text", text));
   });
 }
 
 CallOutput tree_breadcrumb(const CallInput& in) {
-  std::string out = "{\"steps\":[";
-  bool first = true;
-  for (const BreadcrumbStep& step : breadcrumb_steps(arg_string(in, "path").value_or(""))) {
-    if (!first) out += ',';
-    first = false;
-    out += "{\"label\":";
-    append_json_string(out, step.label);
-    out += ",\"path\":";
-    append_json_string(out, step.path);
-    out += '}';
-  }
-  return CallOutput::result(out + "]}");
+  JsonBuilder b;
+  b.begin_object().key("steps").begin_array();
+  for (const BreadcrumbStep& step : breadcrumb_steps(in.args.string_or("path", "")))
+    b.begin_object().field("label", step.label).field("path", step.path).end();
+  b.end().end();
+  return CallOutput::result(b.take());
 }
 
 CallOutput tree_close(const CallInput& in) {
-  auto id = arg_count(in, "treeId");
-  if (!id || !trees().take(*id)) return CallOutput::failure("Unknown tree");
+  if (!trees().take(*in.args.count("treeId"))) return CallOutput::failure("Unknown tree");
   return CallOutput::result("null");
 }
+
+constexpr ArgSpec kTree{"treeId", ArgType::Count};
 
 }  // namespace
 
 void register_tree_calls(std::vector<CallEntry>& table) {
-  table.push_back({"tree_open", "Opens a tree view model over a stored document", Lane::Pool, tree_open});
-  table.push_back({"tree_rows", "A window of a tree's shown rows", Lane::Pool, tree_rows});
-  table.push_back({"tree_toggle", "Opens or closes a container of a tree", Lane::Pool, tree_toggle});
-  table.push_back({"tree_set_query", "Sets a tree's search query", Lane::Pool, tree_set_query});
-  table.push_back({"tree_set_mode", "Switches a tree between normal and performance limits", Lane::Pool,
-                   tree_set_mode});
-  table.push_back({"tree_expand_all", "Opens every container of a tree down to the depth cap", Lane::Pool,
-                   tree_expand_all});
-  table.push_back({"tree_collapse_all", "Closes every container of a tree but the root", Lane::Pool,
-                   tree_collapse_all});
-  table.push_back({"tree_locate", "Finds the node and row of a path, optionally opening it", Lane::Pool,
-                   tree_locate});
-  table.push_back({"tree_copy", "The copy value or JSON snippet text of a node", Lane::Pool, tree_copy});
-  table.push_back({"tree_breadcrumb", "Splits a path into breadcrumb steps", Lane::Pool, tree_breadcrumb});
-  table.push_back({"tree_close", "Closes a tree view model", Lane::Pool, tree_close});
+  const auto S = ArgType::String;
+  const auto C = ArgType::Count;
+  const auto B = ArgType::Bool;
+  table.insert(table.end(), {
+      {"tree_open", Lane::Pool, {{"documentId", C}, {"performanceMode", B, kOptional}, {"query", S, kOptional}, {"carryFrom", C, kOptional}}, tree_open, "Opens a tree view model over a stored document"},
+      {"tree_rows", Lane::Pool, {kTree, {"from", C, kOptional}, {"count", C, kOptional}}, tree_rows, "A window of a tree's shown rows"},
+      {"tree_toggle", Lane::Pool, {kTree, {"node", C}, {"expand", B, kOptional}}, tree_toggle, "Opens or closes a container of a tree"},
+      {"tree_set_query", Lane::Pool, {kTree, {"query", S, kOptional}}, tree_set_query, "Sets a tree's search query"},
+      {"tree_set_mode", Lane::Pool, {kTree, {"performanceMode", B}}, tree_set_mode, "Switches a tree between normal and performance limits"},
+      {"tree_expand_all", Lane::Pool, {kTree}, tree_expand_all, "Opens every container of a tree down to the depth cap"},
+      {"tree_collapse_all", Lane::Pool, {kTree}, tree_collapse_all, "Closes every container of a tree but the root"},
+      {"tree_locate", Lane::Pool, {kTree, {"path", S}, {"expand", B, kOptional}}, tree_locate, "Finds the node and row of a path, optionally opening it"},
+      {"tree_copy", Lane::Pool, {kTree, {"node", C}, {"what", S, kOptional}}, tree_copy, "The copy value or JSON snippet text of a node"},
+      {"tree_breadcrumb", Lane::Pool, {{"path", S, kOptional}}, tree_breadcrumb, "Splits a path into breadcrumb steps"},
+      {"tree_close", Lane::Pool, {kTree}, tree_close, "Closes a tree view model"},
+  });
 }
 
 }  // namespace quillon

@@ -10,11 +10,11 @@ namespace quillon {
 namespace {
 
 CallOutput generate_types_call(const CallInput& in) {
-  auto id = arg_string(in, "language");
+  auto id = in.args.string("language");
   if (!id) return CallOutput::failure("\"language\" is required");
   auto language = find_type_language(*id);
   if (!language) return CallOutput::failure("Unknown language: " + std::string(*id));
-  std::string_view root_name = arg_string(in, "rootName").value_or("Root");
+  std::string_view root_name = in.args.string("rootName").value_or("Root");
   auto generated = generate_types_from_text(in.body, *language, root_name);
   if (!generated.ok()) return CallOutput::failure(generated.error().message);
   CallOutput out = CallOutput::result("null");
@@ -25,9 +25,9 @@ CallOutput generate_types_call(const CallInput& in) {
 }  // namespace
 
 void register_types_calls(std::vector<CallEntry>& table) {
-  table.push_back({"generate_types",
-                   "Typed model declarations for the JSON body {language, rootName}; the code as the body",
-                   Lane::Pool, generate_types_call});
+  table.insert(table.end(), {
+      {"generate_types", Lane::Pool, {{"language", ArgType::String}, {"rootName", ArgType::String, kOptional}}, generate_types_call, "Typed model declarations for the JSON body; the code as the body"},
+  });
 }
 
 }  // namespace quillon
