@@ -94,7 +94,8 @@ test('a big JSON file opened, parsed and saved is written whole, before and afte
   await h.driver.actions().keyDown(CTRL).sendKeys(Key.HOME).keyUp(CTRL).sendKeys('  ').sendKeys(Key.DELETE).perform();
   const expected = '  ' + typed.slice(1) + '\n';
   await waitFor(h, 'return window.__quillon.workspace.get().text === arguments[0]', 10000, expected);
-  await waitFor(h, 'return window.__quillon.core.heldIdFor(window.__quillon.workspace.get().text) !== null', 10000);
+  await waitFor(h, `const s = window.__quillon.workspace.get();
+    return s.textVersion !== null && s.textVersion.length === s.text.length`, 10000);
   await h.driver.actions().keyDown(CTRL).sendKeys('s').keyUp(CTRL).perform();
   for (let i = 0; i < 100 && readFileSync(path, 'utf8') !== expected; i++) await sleep(100);
   assert.equal(readFileSync(path, 'utf8'), expected);

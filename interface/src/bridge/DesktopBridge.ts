@@ -6,6 +6,7 @@
 
 import { core, servedByHost } from './core';
 import { errorText, hostChannel, type HostEventPayload } from './hostChannel';
+import { textArg, type TextArg, type TextVersion } from './textVersion';
 
 export type { HostEventPayload } from './hostChannel';
 
@@ -31,6 +32,8 @@ export const NOT_IN_DESKTOP_HOST = 'The Quillon desktop host is not available.';
 export interface OpenedFile {
   path: string;
   content: string;
+  /** The version under which the host keeps the file's text, when it keeps it. */
+  version?: TextVersion;
 }
 
 export interface LatestManifest {
@@ -113,26 +116,33 @@ export function subscribe(event: string, handler: HostEventHandler): Unsubscribe
 export async function openFile(): Promise<OpenedFile | null> {
   const path = await callCommand<unknown>('open_file_dialog', { filters: OPEN_FILE_FILTERS });
   if (typeof path !== 'string' || path === '') return null;
-  const content = await readFile(path);
-  return { path, content };
+  const { text, version } = await readFileText(path);
+  return version ? { path, content: text, version } : { path, content: text };
+}
+
+export async function readFile(path: string): Promise<string> {
+  return (await readFileText(path)).text;
 }
 
 // Inside the window, file texts travel over the app:// scheme: the message channel
-// would stall the window for seconds on a file of 100 MB.
-export async function readFile(path: string): Promise<string> {
+// would stall the window for seconds on a file of 100 MB. The host keeps a big file's
+// text, so that the calls on it can name its version.
+export async function readFileText(path: string): Promise<TextArg> {
   if (hostChannel() && servedByHost()) {
     try {
-      return (await core.callBulk('file_read', { path })).body ?? '';
+      const { body, version } = await core.callBulk('file_read', { path });
+      return textArg(body ?? '', version ?? null);
     } catch (error) {
       throw errorText(error);
     }
   }
   const content = await callCommand<unknown>('read_text_file_path', { path });
   if (typeof content !== 'string') throw 'The host answered read_text_file_path without a text.';
-  return content;
+  return textArg(content);
 }
 
-export async function writeFile(path: string, text: string): Promise<void> {
+/** Writes the text, named by its version when the host holds it. */
+export async function writeFile(path: string, text: string | TextArg): Promise<void> {
   if (hostChannel() && servedByHost()) {
     try {
       await core.call('file_write', { path }, text);
@@ -141,11 +151,11 @@ export async function writeFile(path: string, text: string): Promise<void> {
       throw errorText(error);
     }
   }
-  await callCommand('write_text_file_path', { path, contents: text });
+  await callCommand('write_text_file_path', { path, contents: typeof text === 'string' ? text : text.text });
 }
 
 /** Shows the save dialog and writes there; the chosen path, or null when cancelled. */
-export async function saveAs(text: string, suggestedName?: string): Promise<string | null> {
+export async function saveAs(text: string | TextArg, suggestedName?: string): Promise<string | null> {
   const path = await callCommand<unknown>('save_file_dialog', {
     suggestedName: suggestedName || DEFAULT_SAVE_NAME,
     filters: SAVE_FILE_FILTERS,
@@ -198,6 +208,7 @@ export const DesktopBridge = {
   subscribe,
   openFile,
   readFile,
+  readFileText,
   writeFile,
   saveAs,
   setWindowTitle,

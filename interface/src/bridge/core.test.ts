@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { BULK_CONTENT_TYPE, CORE_UNAVAILABLE, CoreError, createCoreClient, encodeRequest } from './core';
+import { BULK_CONTENT_TYPE, CORE_UNAVAILABLE, CoreError, UNKNOWN_TEXT, createCoreClient, encodeRequest } from './core';
+import { textArg } from './textVersion';
 
 interface Sent {
   url: string;
@@ -100,5 +101,84 @@ describe('core failures', () => {
     const owner = new AbortController();
     owner.abort('superseded');
     await expect(client.call('list_calls', {}, undefined, { signal: owner.signal })).rejects.toBe('superseded');
+  });
+});
+
+// A host that holds texts under ids, as the real one does, and records every request's
+// JSON arguments and how much text travelled beside them.
+function holdingHost() {
+  const held = new Map<number, string>();
+  let next = 1;
+  const requests: { call: string; args: Record<string, unknown>; argsBytes: number; bodyLength: number }[] = [];
+  const answer = (result: unknown) => new Response(JSON.stringify({ ok: true, result }), { headers: { 'Content-Type': 'application/json' } });
+  const client = createCoreClient({
+    available: () => true,
+    fetch: async (input, init) => {
+      const call = decodeURIComponent(String(input).slice('core/'.length));
+      const raw = String(init?.body ?? '');
+      const split = raw.indexOf('\u0000');
+      const json = split < 0 ? raw : raw.slice(0, split);
+      let body = split < 0 ? '' : raw.slice(split + 1);
+      const args = JSON.parse(json) as Record<string, unknown>;
+      requests.push({ call, args, argsBytes: json.length, bodyLength: body.length });
+      if (typeof args.textId === 'number') {
+        if (!held.has(args.textId)) return new Response(JSON.stringify({ ok: false, error: UNKNOWN_TEXT }));
+        body = held.get(args.textId)!;
+      }
+      for (const key of ['leftTextId', 'rightTextId']) {
+        if (key in args && !held.has(args[key] as number)) return new Response(JSON.stringify({ ok: false, error: UNKNOWN_TEXT }));
+      }
+      if (call === 'hold_text' || call === 'parse_document') {
+        held.set(next, body);
+        return answer({ textId: next++ });
+      }
+      if (call === 'diff_json') return answer({ sizes: [held.get(args.leftTextId as number)!.length, held.get(args.rightTextId as number)!.length] });
+      return answer({ length: body.length });
+    },
+  });
+  return { client, held, requests };
+}
+
+describe('texts the host holds', () => {
+  const big = (fill: string) => fill.repeat(50 * 1024 * 1024);
+
+  it('never sends a 50 MB workspace text or diff pair as a JSON argument', async () => {
+    const { client, requests } = holdingHost();
+    const text = big('1');
+    // First sent once as the body; the parse leaves it held, and later calls name its version.
+    const parsed = await client.callBulk('parse_document', { trim: true }, textArg(text));
+    expect(parsed.version).toEqual({ id: 1, length: text.length });
+    expect(await client.call('validate_json_text', {}, textArg(text, parsed.version))).toEqual({ length: text.length });
+
+    const left = big('2');
+    const right = big('3');
+    const diff = await client.callOnTexts('diff_json', {}, { left: textArg(left), right: textArg(right) });
+    expect(diff.result).toEqual({ sizes: [left.length, right.length] });
+    // Both sides now have versions: the next diff sends no text at all.
+    await client.callOnTexts('diff_json', {}, { left: textArg(left, diff.versions.left), right: textArg(right, diff.versions.right) });
+
+    for (const request of requests) expect(request.argsBytes).toBeLessThan(200);
+    expect(requests.map((r) => [r.call, r.bodyLength > 0])).toEqual([
+      ['parse_document', true],
+      ['validate_json_text', false],
+      ['hold_text', true],
+      ['hold_text', true],
+      ['diff_json', false],
+      ['diff_json', false],
+    ]);
+  });
+
+  it('sends the text itself when the host no longer holds its version', async () => {
+    const { client, held, requests } = holdingHost();
+    const version = (await client.callBulk('hold_text', {}, '[1,2,3]')).version!;
+    held.clear();
+    expect(await client.call('minify_text', {}, textArg('[1,2,3]', version))).toEqual({ length: 7 });
+    // A version whose length does not fit the text is never named.
+    expect(await client.call('minify_text', {}, textArg('[1]', version))).toEqual({ length: 3 });
+    expect(requests.slice(1).map((r) => [r.call, r.args, r.bodyLength])).toEqual([
+      ['minify_text', { textId: 1 }, 0],
+      ['minify_text', {}, 7],
+      ['minify_text', {}, 3],
+    ]);
   });
 });

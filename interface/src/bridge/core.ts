@@ -6,6 +6,10 @@
 // An answer is either JSON `{"ok":true,"result":…}` / `{"ok":false,"error":"…"}`, or
 // (Content-Type application/x-quillon-bulk) the result's JSON text, one NUL, the bulk text.
 
+//
+// A text the host already holds is named by its version (`textId` in place of the body).
+import { namedVersion, type TextArg, type TextVersion } from './textVersion';
+
 export const BULK_CONTENT_TYPE = 'application/x-quillon-bulk';
 export const CORE_UNAVAILABLE = 'The Quillon core is only available inside the desktop window.';
 
@@ -27,6 +31,8 @@ export interface CoreReply<T> {
   result: T;
   /** The bulk text of the answer, or null when the core sent none. */
   body: string | null;
+  /** The version under which the host holds a text after this call, if it holds one. */
+  version?: TextVersion;
 }
 
 export interface CoreCallInfo {
@@ -86,44 +92,24 @@ export function servedByHost(): boolean {
 }
 
 export function createCoreClient(config: CoreClientConfig) {
-  // The host keeps the last big text it read or parsed (its answer names it with a
-  // textId). Sending that text again would cost seconds on a big document and
-  // stall the page, so a call whose body is that very text names it instead.
-  let held: { id: number; text: string } | null = null;
-
-  const holdListeners = new Set<(id: number, text: string) => void>();
-
-  function remember(id: number, text: string): void {
-    const previous = held;
-    held = { id, text };
-    if (previous && previous.id !== id) send('release_text', { textId: previous.id }, undefined, {}).catch(() => {});
-    for (const listener of holdListeners) listener(id, text);
-  }
-
-  function heldIdFor(text: string): number | null {
-    return held !== null && held.text.length === text.length && held.text === text ? held.id : null;
-  }
-
   async function request<T>(
     name: string,
     args: Record<string, unknown>,
-    body: string | undefined,
+    body: string | TextArg | undefined,
     options: CallOptions,
   ): Promise<CoreReply<T>> {
-    const heldId = body === undefined ? null : heldIdFor(body);
-    const named = heldId !== null;
+    const text = typeof body === 'string' || body === undefined ? body : body.text;
+    const named = typeof body === 'object' ? namedVersion(body) : null;
     let reply: CoreReply<T>;
     try {
-      reply = named ? await send<T>(name, { ...args, textId: heldId }, undefined, options) : await send<T>(name, args, body, options);
+      reply = named ? await send<T>(name, { ...args, textId: named.id }, undefined, options) : await send<T>(name, args, text, options);
     } catch (error) {
+      // The host no longer holds that version: the text itself goes after all.
       if (!named || !(error instanceof CoreError) || error.message !== UNKNOWN_TEXT) throw error;
-      held = null;
-      reply = await send<T>(name, args, body, options);
+      reply = await send<T>(name, args, text, options);
     }
-    const textId = (reply.result as { textId?: unknown } | null)?.textId;
-    const text = reply.body ?? body;
-    if (typeof textId === 'number' && text !== undefined) remember(textId, text);
-    return reply;
+    const version = versionIn(reply, text);
+    return version ? { ...reply, version } : reply;
   }
 
   async function send<T>(
@@ -152,11 +138,14 @@ export function createCoreClient(config: CoreClientConfig) {
   }
 
   return {
-    /** Runs a core call and answers its result (a bulk text in the answer is dropped). */
+    /**
+     * Runs a core call and answers its result (a bulk text in the answer is dropped).
+     * `body` is the call's text: sent as it is, or, given with its version, named.
+     */
     async call<T = unknown>(
       name: string,
       args: Record<string, unknown> = {},
-      body?: string,
+      body?: string | TextArg,
       options: CallOptions = {},
     ): Promise<T> {
       return (await request<T>(name, args, body, options)).result;
@@ -165,27 +154,67 @@ export function createCoreClient(config: CoreClientConfig) {
     callBulk<T = unknown>(
       name: string,
       args: Record<string, unknown> = {},
-      body?: string,
+      body?: string | TextArg,
       options: CallOptions = {},
     ): Promise<CoreReply<T>> {
       return request<T>(name, args, body, options);
     },
-    /** The id under which the host holds exactly this text, or null. */
-    heldIdFor,
-    /** The host holds `text` under `id` (the editor's changes were replayed there). */
-    hold(id: number, text: string): void {
-      remember(id, text);
+    /**
+     * Runs a call on several texts (a diff's two sides, a schema and its data): each is
+     * named by its version (argument `<key>TextId`), and a text without one is first
+     * held in the host (`hold_text`, the text as the body), so no text ever travels as a
+     * JSON argument. Answers the result and each text's version, for the screen to keep
+     * and name next time (and release once its text changes).
+     */
+    async callOnTexts<T = unknown>(
+      name: string,
+      args: Record<string, unknown>,
+      texts: Record<string, TextArg>,
+      options: CallOptions = {},
+    ): Promise<{ result: T; versions: Record<string, TextVersion> }> {
+      const versions: Record<string, TextVersion> = {};
+      const named = async (retry: boolean): Promise<Record<string, unknown>> => {
+        const ids: Record<string, unknown> = {};
+        for (const [key, text] of Object.entries(texts)) {
+          let version = retry ? null : namedVersion(text);
+          if (version === null) {
+            const held = await request<unknown>('hold_text', {}, text.text, options);
+            if (!held.version) throw new CoreError(name, `The host did not hold the text "${key}".`);
+            version = held.version;
+          }
+          versions[key] = version;
+          ids[`${key}TextId`] = version.id;
+        }
+        return ids;
+      };
+      try {
+        return { result: (await send<T>(name, { ...args, ...(await named(false)) }, undefined, options)).result, versions };
+      } catch (error) {
+        if (!(error instanceof CoreError) || error.message !== UNKNOWN_TEXT) throw error;
+        return { result: (await send<T>(name, { ...args, ...(await named(true)) }, undefined, options)).result, versions };
+      }
     },
-    /** Told whenever the host starts holding a text for the page. */
-    onHold(listener: (id: number, text: string) => void): () => void {
-      holdListeners.add(listener);
-      return () => holdListeners.delete(listener);
+    /** The host may forget this version: nothing names it any more. */
+    release(version: TextVersion): void {
+      send('release_text', { textId: version.id }, undefined, {}).catch(() => {});
     },
     /** The core's own listing of its calls. */
     async listCalls(options: CallOptions = {}): Promise<CoreCallInfo[]> {
       return (await request<CoreCallInfo[]>('list_calls', {}, undefined, options)).result;
     },
   };
+}
+
+/**
+ * The version of the text an answer left held in the host (its `textId`): the answer's
+ * bulk text when it has one (a new text), else the text the call worked on (a parse).
+ */
+function versionIn(reply: CoreReply<unknown>, sent: string | undefined): TextVersion | null {
+  const result = reply.result as { textId?: unknown; length?: unknown } | null;
+  if (typeof result?.textId !== 'number') return null;
+  if (typeof result.length === 'number') return { id: result.textId, length: result.length };
+  const text = reply.body ?? sent;
+  return text === undefined ? null : { id: result.textId, length: text.length };
 }
 
 /**

@@ -1,67 +1,63 @@
 import { describe, expect, it } from 'vitest';
-import { HostTextMirror, type MirrorClient } from './hostTextMirror';
+import { createWorkspaceStore } from '../workspace/workspaceStore';
+import { HostTextMirror, type MirrorCalls } from './hostTextMirror';
+import type { TextVersion } from './textVersion';
 
-// A host that really applies the edits, so the test sees what its copy would hold.
-function fakeHost(initial: Record<number, string>) {
-  const texts = new Map(Object.entries(initial).map(([id, t]) => [Number(id), t]));
+// A host that really applies the edits (and, like the core, consumes the text it edits),
+// so the test sees what its copy would hold.
+function fakeHost(initial: string) {
+  const texts = new Map<number, string>([[1, initial]]);
   let next = 100;
-  let held: { id: number; text: string } | null = null;
-  const listeners = new Set<(id: number, text: string) => void>();
-  const client: MirrorClient = {
-    async call<T>(name: string, args: Record<string, unknown>): Promise<T> {
-      if (name === 'release_text') {
-        texts.delete(args.textId as number);
-        return { released: true } as T;
-      }
-      expect(name).toBe('text_edit');
-      let text = texts.get(args.textId as number);
+  const calls: MirrorCalls = {
+    async editText(version, edits) {
+      let text = texts.get(version.id);
+      texts.delete(version.id);
       if (text === undefined) throw new Error('The host no longer holds that text.');
-      texts.delete(args.textId as number);
-      for (const e of args.edits as { offset: number; length: number; text: string }[])
-        text = text.slice(0, e.offset) + e.text + text.slice(e.offset + e.length);
+      for (const e of edits) text = text.slice(0, e.offset) + e.text + text.slice(e.offset + e.length);
       texts.set(++next, text);
-      return { textId: next, length: text.length } as T;
+      return { id: next, length: text.length };
     },
-    heldIdFor: (text) => (held && held.text === text ? held.id : null),
-    hold: (id, text) => {
-      held = { id, text };
-      listeners.forEach((l) => l(id, text));
-    },
-    onHold: (l) => (listeners.add(l), () => listeners.delete(l)),
+    releaseText: (version) => void texts.delete(version.id),
   };
-  return { client, texts, held: () => held, setHeld: (id: number, text: string) => (held = { id, text }) };
+  return { calls, texts };
 }
 
 const flush = () => new Promise((r) => setTimeout(r, 0));
 
-// A host holding `text` as id 1, and a mirror of it that the editor has just replaced.
+// The workspace holding `text` as version 1 in the host, shown by an editor with a mirror.
 function mirrorOf(text: string) {
-  const host = fakeHost({ 1: text });
-  host.setHeld(1, text);
-  const mirror = new HostTextMirror(host.client);
+  const host = fakeHost(text);
+  const store = createWorkspaceStore(undefined, (version) => host.calls.releaseText(version));
+  store.setText(text, { textVersion: { id: 1, length: text.length } });
+  const mirror = new HostTextMirror(host.calls, store);
   mirror.replaced(text);
-  return { host, mirror };
+  // The editor's text reaches the workspace as the editor reports it.
+  const type = (edits: { offset: number; length: number; text: string }[][], result: string) => {
+    for (const changes of edits) mirror.edited(changes);
+    mirror.settled(result);
+    store.setText(result);
+  };
+  return { host, store, mirror, type };
 }
 
 describe('HostTextMirror', () => {
-  it('replays edits on the held copy and holds the result once the editor text settles', async () => {
-    const { host, mirror } = mirrorOf('[1,2]');
+  it('replays edits on the host copy and gives the workspace its version once the text settles', async () => {
+    const { host, store, type } = mirrorOf('[1,2]');
     // One event with two changes against the same text, then a second event.
-    mirror.edited([{ offset: 1, length: 1, text: '10' }, { offset: 3, length: 1, text: '20' }]);
-    mirror.edited([{ offset: 0, length: 0, text: ' ' }]);
-    mirror.settled(' [10,20]');
+    type([[{ offset: 1, length: 1, text: '10' }, { offset: 3, length: 1, text: '20' }], [{ offset: 0, length: 0, text: ' ' }]], ' [10,20]');
     await flush();
-    const held = host.held()!;
-    expect(held.text).toBe(' [10,20]');
-    expect(host.texts.get(held.id)).toBe(' [10,20]');
+    const version = store.get().textVersion as TextVersion;
+    expect(version.length).toBe(8);
+    expect(host.texts.get(version.id)).toBe(' [10,20]');
+    expect(host.texts.size).toBe(1);
+    expect(store.textArg()).toEqual({ text: ' [10,20]', version });
   });
 
-  it('holds nothing when the copy does not match the editor text', async () => {
-    const { host, mirror } = mirrorOf('[1]');
-    mirror.edited([{ offset: 1, length: 1, text: '22' }]);
-    mirror.settled('[2]'); // the editor says otherwise: a change went missing
+  it('keeps no version when the copy does not match the editor text', async () => {
+    const { host, store, mirror, type } = mirrorOf('[1]');
+    type([[{ offset: 1, length: 1, text: '22' }]], '[2]'); // the editor says otherwise: a change went missing
     await flush();
-    expect(host.held()!.id).toBe(1);
+    expect(store.get().textVersion).toBeNull();
     // The stray copy is released, and later edits are not replayed on it.
     expect(host.texts.size).toBe(0);
     mirror.edited([{ offset: 0, length: 0, text: ' ' }]);
@@ -69,12 +65,20 @@ describe('HostTextMirror', () => {
     expect(host.texts.size).toBe(0);
   });
 
-  it('does not mirror a text the host does not hold, or one with carriage returns', async () => {
-    const { host, mirror } = mirrorOf('[1,\r\n2]');
-    mirror.edited([{ offset: 0, length: 0, text: ' ' }]);
-    mirror.settled(' [1,\r\n2]');
+  it('does not replay edits on a text with carriage returns, and releases its version', async () => {
+    const { host, store, type } = mirrorOf('[1,\r\n2]');
+    type([[{ offset: 0, length: 0, text: ' ' }]], ' [1,\r\n2]');
     await flush();
-    expect(host.held()!.id).toBe(1);
-    expect(host.texts.size).toBe(1);
+    expect(store.get().textVersion).toBeNull();
+    expect(host.texts.size).toBe(0);
+  });
+
+  it('releases the version of a text replaced from outside', async () => {
+    const { host, store, mirror } = mirrorOf('[1]');
+    store.setText('{}');
+    mirror.replaced('{}');
+    await flush();
+    expect(host.texts.size).toBe(0);
+    expect(store.textArg()).toEqual({ text: '{}', version: null });
   });
 });

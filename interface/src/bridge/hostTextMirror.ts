@@ -1,11 +1,12 @@
-// Keeps the host's copy of a big editor text up to date by replaying the editor's
-// own changes there (text_edit), so that after an edit the next parse, check or
-// save names the host's copy instead of sending the whole text again.
+// Keeps the host's copy of a big editor text up to date by replaying the editor's own
+// changes there (text_edit), so that after an edit the text keeps a version and the next
+// parse, check or save names it instead of sending the whole text again.
 //
-// The copy is trusted only while every change since the editor last had a text
-// the host holds has been replayed, and its length matches the editor's; anything
-// else drops it and the text is simply sent again.
-import { core } from './core';
+// The holder (the workspace) owns the text's version. The first edit after the text got
+// a version takes it over: text_edit consumes it and answers the edited text's version,
+// which goes back to the holder once the editor's text settles and its length matches.
+// Anything else drops the copy and the text is simply sent again.
+import type { TextVersion } from './textVersion';
 
 export interface TextChange {
   /** UTF-16 offset in the text before the change's event. */
@@ -14,70 +15,70 @@ export interface TextChange {
   text: string;
 }
 
-interface HostCopy {
-  id: number;
-  length: number;
+/** What the mirror edits in the host; text_edit consumes the version it is given. */
+export interface MirrorCalls {
+  editText(version: TextVersion, edits: readonly TextChange[]): Promise<TextVersion | null>;
+  releaseText(version: TextVersion): void;
 }
 
-export interface MirrorClient {
-  call<T>(name: string, args: Record<string, unknown>): Promise<T>;
-  heldIdFor(text: string): number | null;
-  hold(id: number, text: string): void;
-  onHold(listener: (id: number, text: string) => void): () => void;
+/** Who holds the text's version (the workspace store). */
+export interface VersionHolder {
+  takeVersion(): TextVersion | null;
+  adoptVersion(text: string, version: TextVersion): void;
 }
 
 export class HostTextMirror {
-  private copy: Promise<HostCopy | null> = Promise.resolve(null);
-  private settledText: string | null = null;
-  private editedSinceSettled = false;
+  /** The copy being edited, once edits began; null when there is none. */
+  private copy: Promise<TextVersion | null> = Promise.resolve(null);
+  /** Editor events so far: a settled text knows whether edits came after it. */
+  private edits = 0;
+  /** The editor's text holds line breaks other than \n, which the editor may normalise. */
+  private offsetsUnsafe = false;
 
-  constructor(private readonly client: MirrorClient) {
-    client.onHold((id, text) => {
-      // The host now holds what the editor shows (a parse of it, say): follow that copy.
-      if (!this.editedSinceSettled && text === this.settledText) this.copy = Promise.resolve({ id, length: text.length });
-    });
-  }
+  constructor(
+    private readonly calls: MirrorCalls,
+    private readonly holder: VersionHolder,
+  ) {}
 
-  /** The editor shows a new text from outside. */
+  /** The editor shows a new text from outside: a copy still being edited is of no use. */
   replaced(text: string): void {
-    this.settledText = text;
-    this.editedSinceSettled = false;
-    // Line breaks other than \n may be normalised by the editor: its offsets would not fit the host's copy.
-    const id = text.includes('\r') ? null : this.client.heldIdFor(text);
-    this.copy = Promise.resolve(id === null ? null : { id, length: text.length });
+    // Its offsets would not fit the host's copy.
+    this.offsetsUnsafe = text.includes('\r');
+    this.copy = this.copy.then((copy) => {
+      if (copy) this.calls.releaseText(copy);
+      return null;
+    });
   }
 
   /** The changes of one editor event, all against the text before it. */
   edited(changes: readonly TextChange[]): void {
-    this.editedSinceSettled = true;
+    this.edits++;
+    const taken = this.holder.takeVersion();
+    const unsafe = this.offsetsUnsafe;
     // Applied one after another, so from the end backwards: earlier offsets stay valid.
     const edits = [...changes].sort((a, b) => b.offset - a.offset);
-    this.copy = this.copy.then((copy) =>
-      copy === null
-        ? null
-        : this.client.call<{ textId?: unknown; length?: unknown }>('text_edit', { textId: copy.id, edits }).then(
-            (r) => (typeof r?.textId === 'number' && typeof r.length === 'number' ? { id: r.textId, length: r.length } : null),
-            () => null,
-          ),
-    );
+    this.copy = this.copy.then((copy) => {
+      const base = copy ?? taken;
+      if (copy && taken) this.calls.releaseText(taken);
+      if (base === null) return null;
+      if (unsafe) {
+        this.calls.releaseText(base);
+        return null;
+      }
+      return this.calls.editText(base, edits).catch(() => null);
+    });
   }
 
-  /** The workspace now holds `text`, the editor's text after the changes so far. */
+  /** The editor's text after the changes so far; the holder now has it as its text. */
   settled(text: string): void {
-    this.settledText = text;
-    this.editedSinceSettled = false;
-    this.copy = this.copy.then((c) => {
-      if (c === null) return null;
-      if (c.length === text.length) {
-        this.client.hold(c.id, text);
-        return c;
-      }
-      // The copy went astray: drop it rather than keep replaying edits on it.
-      this.client.call('release_text', { textId: c.id }).catch(() => {});
+    const edits = this.edits;
+    this.copy = this.copy.then((copy) => {
+      // Edited on meanwhile: the copy goes on to the next edits.
+      if (copy === null || this.edits !== edits) return copy;
+      // A copy that went astray is dropped rather than edited on.
+      if (copy.length === text.length) this.holder.adoptVersion(text, copy);
+      else this.calls.releaseText(copy);
       return null;
     });
   }
 }
-
-/** The workspace editor's mirror. */
-export const workspaceTextMirror = new HostTextMirror(core);

@@ -4,29 +4,31 @@ import { vi } from 'vitest';
 import { DesktopBridge } from '../bridge/DesktopBridge';
 import type { WorkspaceContext } from '../workspace/context';
 import { ParseFailure, type DocumentCalls } from '../workspace/documentCalls';
-import { ParseService } from '../workspace/ParseService';
 import { createWorkspaceStore } from '../workspace/workspaceStore';
+import type { TextArg } from '../bridge/textVersion';
 
 export type Shown = [kind: string, message: unknown];
 
 export function fakeCalls(overrides: Partial<DocumentCalls> = {}): DocumentCalls {
   let nextId = 1;
   return {
-    parseDocument: vi.fn(async (text: string) => {
+    parseDocument: vi.fn(async ({ text }: TextArg) => {
       if (text.includes('bad')) throw new ParseFailure('Unexpected token at line 1', 2);
       return { id: nextId++, durationMs: 3, summary: { kind: 'object' } };
     }),
     releaseDocument: vi.fn(async () => {}),
+    editText: vi.fn(async () => null),
+    releaseText: vi.fn(),
     validate: vi.fn(async () => ({ ok: true, markup: false })),
-    transform: vi.fn(async (_action, text: string) => ({
+    transform: vi.fn(async (_action, { text }: TextArg) => ({
       changed: true,
       text: `[${text}]`,
       notice: 'success' as const,
       message: 'done',
       offerFix: false,
     })),
-    repair: vi.fn(async (text: string) => ({ fixed: text, success: false, changes: ['Could not fix automatically'] })),
-    importText: vi.fn(async (text: string) => ({ json: text, convertedFrom: null, successMessage: 'JSON file loaded' })),
+    repair: vi.fn(async ({ text }: TextArg) => ({ fixed: text, success: false, changes: ['Could not fix automatically'] })),
+    importText: vi.fn(async ({ text }: TextArg) => ({ json: text, convertedFrom: null, successMessage: 'JSON file loaded' })),
     saveExport: vi.fn(async (_format, name: string) => `/home/ada/${name}`),
     ...overrides,
   };
@@ -37,8 +39,7 @@ export function fakeContext(calls: DocumentCalls = fakeCalls(), bridge: Partial<
   const record = (kind: string) => (message: unknown) => void shown.push([kind, message]);
   let clipboardText = '';
   const ctx: WorkspaceContext = {
-    store: createWorkspaceStore(),
-    parser: new ParseService(calls),
+    store: createWorkspaceStore(undefined, (version) => calls.releaseText(version)),
     calls,
     notify: { info: record('info'), warning: record('warning'), error: record('error'), success: record('success') },
     bridge: { ...DesktopBridge, setWindowTitle: vi.fn(async () => {}), ...bridge },
@@ -49,7 +50,6 @@ export function fakeContext(calls: DocumentCalls = fakeCalls(), bridge: Partial<
       }),
     },
   };
-  ctx.parser.start();
   return {
     ctx,
     shown,

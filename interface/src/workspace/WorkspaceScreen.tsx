@@ -1,7 +1,7 @@
 // The workspace: the navigation bar's tab row, the action toolbar, the editor and the
 // view (side by side in dual mode), the parse status line and the two dialogs. The
 // state lives in the workspace store, so it survives visits to the tool screens.
-import { workspaceTextMirror } from '../bridge/hostTextMirror';
+import { HostTextMirror } from '../bridge/hostTextMirror';
 import { useCallback, useEffect, useRef, useState, type CSSProperties } from 'react';
 import { appVersion, isDesktopHost } from '../bridge/DesktopBridge';
 import { core, type CoreCallInfo } from '../bridge/core';
@@ -19,7 +19,7 @@ import { handleOpen, handleSave, handleSaveAs, importFile, openPath, windowTitle
 import { runExport } from './exportAction';
 import { runFix } from './fixAction';
 import { TOUR_COMPLETED_KEY, WHATS_NEW_KEY, readSplit, readViewType, storeSplit, storeViewType } from './layoutPrefs';
-import { LiveParse, parseAndShow } from './parseFlows';
+import { LiveParse, parseAndShow, startParsing, stopParsing } from './parseFlows';
 import { SplitDivider } from './SplitDivider';
 import { focusTakesPaste, shortcutFor, type ShortcutAction } from './shortcuts';
 import { clear, copy, paste, transform } from './textActions';
@@ -95,15 +95,16 @@ export function WorkspaceScreen({ ctx = defaultContext }: { ctx?: WorkspaceConte
   const state = useWorkspace(ctx.store);
   const prefs = useEditorPreferences();
   const area = useRef<HTMLDivElement>(null);
-  const helpers = useRef<{ validation: ValidationCheck; live: LiveParse } | null>(null);
-  if (!helpers.current) helpers.current = { validation: new ValidationCheck(ctx), live: new LiveParse(ctx) };
-  const { validation, live } = helpers.current;
+  const helpers = useRef<{ validation: ValidationCheck; live: LiveParse; mirror: HostTextMirror } | null>(null);
+  if (!helpers.current)
+    helpers.current = { validation: new ValidationCheck(ctx), live: new LiveParse(ctx), mirror: new HostTextMirror(ctx.calls, ctx.store) };
+  const { validation, live, mirror } = helpers.current;
   const searchBar = useRef<SearchBarHandle>(null);
   const [searchHasResults, setSearchHasResults] = useState(true);
 
   // Start-up: parse lane, stored layout, text watchers; all undone when the screen goes.
   useEffect(() => {
-    ctx.parser.start();
+    startParsing(ctx);
     const split = readSplit();
     if (split !== null) ctx.store.update({ splitRatio: split });
     const frame = requestAnimationFrame(() => {
@@ -119,7 +120,7 @@ export function WorkspaceScreen({ ctx = defaultContext }: { ctx?: WorkspaceConte
       stopWatching();
       validation.stop();
       live.stop();
-      ctx.parser.stop();
+      stopParsing(ctx);
       ctx.store.update({ parsing: false, exportMenuOpen: false });
     };
   }, [ctx, validation, live]);
@@ -377,7 +378,7 @@ export function WorkspaceScreen({ ctx = defaultContext }: { ctx?: WorkspaceConte
             <CodeEditorPane
               value={state.text}
               onChange={(text) => ctx.store.setText(text)}
-              mirror={workspaceTextMirror}
+              mirror={mirror}
               fontFamily={prefs.fontFamily}
               fontSize={prefs.fontSize}
             />

@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
+import type { TextArg } from '../bridge/textVersion';
 import { fakeCalls, fakeContext } from '../testing/fakeWorkspace';
 import { runFix } from './fixAction';
 import { clear, copy, paste, transform } from './textActions';
@@ -30,7 +31,7 @@ describe('text actions', () => {
 
   it('replaces the text with the core result and tells how it went', async () => {
     const calls = fakeCalls({
-      transform: vi.fn(async (action: string, text: string) => {
+      transform: vi.fn(async (action: string, { text }: TextArg) => {
         const base = { changed: false, text: '', notice: 'none' as const, message: '', offerFix: false };
         if (action === 'parse') return { ...base, notice: 'info' as const, message: 'JSON is already parsed \u2014 it is not a string.' };
         if (text === 'bad') return { ...base, notice: 'error' as const, message: 'Invalid JSON: Expected a value at line 1 column 1', offerFix: true };

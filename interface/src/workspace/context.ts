@@ -2,7 +2,6 @@
 import { DesktopBridge } from '../bridge/DesktopBridge';
 import { notify } from '../shell/notify';
 import { documentCalls, type DocumentCalls } from './documentCalls';
-import { ParseService } from './ParseService';
 import { workspaceStore, type WorkspaceStore } from './workspaceStore';
 
 export interface Clipboard {
@@ -12,7 +11,6 @@ export interface Clipboard {
 
 export interface WorkspaceContext {
   store: WorkspaceStore;
-  parser: ParseService;
   calls: DocumentCalls;
   notify: typeof notify;
   bridge: typeof DesktopBridge;
@@ -24,11 +22,8 @@ const systemClipboard: Clipboard = {
   writeText: (text) => navigator.clipboard.writeText(text),
 };
 
-export const parseService = new ParseService();
-
 export const defaultContext: WorkspaceContext = {
   store: workspaceStore,
-  parser: parseService,
   calls: documentCalls,
   notify,
   bridge: DesktopBridge,

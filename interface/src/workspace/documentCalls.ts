@@ -1,7 +1,11 @@
-// The core calls the workspace makes, with the shapes of their answers. The text
-// travels as the bulk body; answers that are texts come back as the bulk body too.
-import { core, type CoreClient } from '../bridge/core';
+// The core calls the workspace makes, with the shapes of their answers. The text is
+// named by its version while the host holds it, and travels as the bulk body otherwise;
+// answers that are texts come back as the bulk body too, with the version the host
+// keeps them under when they are big.
+import { core, type CallOptions, type CoreClient } from '../bridge/core';
 import { errorText } from '../bridge/hostChannel';
+import type { TextChange } from '../bridge/hostTextMirror';
+import type { TextArg, TextVersion } from '../bridge/textVersion';
 import type { DocumentSummary } from './workspaceStore';
 
 export type TextAction = 'beautify' | 'minify' | 'stringify' | 'parse';
@@ -10,6 +14,8 @@ export interface ParseReply {
   id: number;
   durationMs: number;
   summary: DocumentSummary;
+  /** The host keeps the parsed text under this version. */
+  version?: TextVersion;
 }
 
 export interface ValidationReply {
@@ -31,6 +37,8 @@ export interface TransformReply {
   message: string;
   /** The text does not parse: the notice offers Fix. */
   offerFix: boolean;
+  /** The host keeps the new text under this version. */
+  version?: TextVersion;
 }
 
 const ACTION_CALLS: Record<TextAction, string> = {
@@ -56,6 +64,8 @@ const FIX_STATUSES: readonly string[] = ['empty', 'valid', 'fixed', 'partial', '
 
 export interface ImportReply {
   json: string;
+  /** The version of `json` in the host, when it holds it. */
+  version?: TextVersion;
   convertedFrom: string | null;
   successMessage: string;
 }
@@ -92,19 +102,27 @@ export function createDocumentCalls(client: CoreClient = core) {
      * Parses on the core's ordered parse lane; the Document stays in the host. The core
      * trims the text (blank reads as {}); a parse failure rejects with the parser's message.
      */
-    async parseDocument(text: string): Promise<ParseReply> {
-      const answer = await client.call<Record<string, unknown>>('parse_document', { trim: true }, text);
+    async parseDocument(text: TextArg, options: CallOptions = {}): Promise<ParseReply> {
+      const { result: answer, version } = await client.callBulk<Record<string, unknown>>('parse_document', { trim: true }, text, options);
       if (typeof answer?.error === 'string') throw new ParseFailure(answer.error, numberOr(answer.durationMs, 0));
       return {
         id: numberOr(answer?.id, 0),
         durationMs: Math.round(numberOr(answer?.durationMs, 0)),
         summary: (answer?.summary && typeof answer.summary === 'object' ? answer.summary : {}) as DocumentSummary,
+        ...(version && { version }),
       };
     },
     async releaseDocument(id: number): Promise<void> {
       await client.call('release_document', { id });
     },
-    async validate(text: string): Promise<ValidationReply> {
+    /** Replays the editor's changes on a held text; the version of the result, null when they did not fit. */
+    async editText(version: TextVersion, edits: readonly TextChange[]): Promise<TextVersion | null> {
+      return (await client.callBulk('text_edit', { textId: version.id, edits })).version ?? null;
+    },
+    releaseText(version: TextVersion): void {
+      client.release(version);
+    },
+    async validate(text: TextArg): Promise<ValidationReply> {
       const answer = await client.call<Record<string, unknown>>('validate_json_text', {}, text);
       return {
         ok: answer?.ok === true,
@@ -113,8 +131,8 @@ export function createDocumentCalls(client: CoreClient = core) {
         markup: answer?.markup === true,
       };
     },
-    async transform(action: TextAction, text: string): Promise<TransformReply> {
-      const { result, body } = await client.callBulk<Record<string, unknown> | null>(ACTION_CALLS[action], {}, text);
+    async transform(action: TextAction, text: TextArg): Promise<TransformReply> {
+      const { result, body, version } = await client.callBulk<Record<string, unknown> | null>(ACTION_CALLS[action], {}, text);
       const notice = typeof result?.notice === 'string' && NOTICES.includes(result.notice) ? result.notice : 'none';
       return {
         changed: result?.changed === true,
@@ -122,9 +140,10 @@ export function createDocumentCalls(client: CoreClient = core) {
         notice: notice as NoticeKind,
         message: stringOr(result?.message, ''),
         offerFix: result?.offerFix === true,
+        ...(version && { version }),
       };
     },
-    async repair(text: string): Promise<RepairReply> {
+    async repair(text: TextArg): Promise<RepairReply> {
       const { result, body } = await client.callBulk<Record<string, unknown> | null>('repair_json', {}, text);
       const status = typeof result?.status === 'string' && FIX_STATUSES.includes(result.status) ? result.status : undefined;
       return {
@@ -135,13 +154,16 @@ export function createDocumentCalls(client: CoreClient = core) {
       };
     },
     /** Converts YAML, XML and CSV (chosen by name and media type); a failure rejects with the parser's message. */
-    async importText(text: string, name: string, mediaType?: string): Promise<ImportReply> {
+    async importText(text: TextArg, name: string, mediaType?: string): Promise<ImportReply> {
       const args: Record<string, unknown> = { name };
       if (mediaType) args.mime = mediaType;
       const { result, body } = await client.callBulk<Record<string, unknown> | null>('import_text', args, text);
       if (result?.ok === false) throw new Error(stringOr(result.message, 'Unable to convert the file'));
+      // Unchanged: the text is the JSON, and keeps its version.
+      const unchanged = result?.unchanged === true;
       return {
-        json: result?.unchanged === true ? text : (body ?? ''),
+        json: unchanged ? text.text : (body ?? ''),
+        ...(unchanged && text.version && { version: text.version }),
         convertedFrom: typeof result?.convertedFrom === 'string' && result.convertedFrom !== '' ? result.convertedFrom : null,
         successMessage: stringOr(result?.message, ''),
       };
@@ -150,7 +172,7 @@ export function createDocumentCalls(client: CoreClient = core) {
      * Writes the export in the host, which asks where with its save dialog and writes the
      * file itself: the chosen path, or null when the dialog was cancelled.
      */
-    async saveExport(format: ExportFormat, fileName: string, text: string): Promise<string | null> {
+    async saveExport(format: ExportFormat, fileName: string, text: TextArg): Promise<string | null> {
       const result = await client.call<{ path?: unknown } | null>('export_save', { format, fileName }, text);
       return typeof result?.path === 'string' && result.path !== '' ? result.path : null;
     },

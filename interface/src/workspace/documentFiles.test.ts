@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
+import { textArg, type TextArg } from '../bridge/textVersion';
 import { fakeCalls, fakeContext } from '../testing/fakeWorkspace';
 import { handleOpen, handleSave, importFile, jsonNameFor, openPath, windowTitle } from './documentFiles';
 import { exportFileName, runExport } from './exportAction';
@@ -7,7 +8,7 @@ function filesContext(answers: { open?: string | null; save?: string | null; rea
   const written: [string, string][] = [];
   const saveNames: string[] = [];
   const calls = fakeCalls({
-    importText: vi.fn(async (text: string, name: string) => {
+    importText: vi.fn(async ({ text }: TextArg, name: string) => {
       if (text === 'key: [') throw new Error('YAML: unexpected end of flow sequence at line 1');
       return name.endsWith('.yaml')
         ? { json: '{\n  "key": 1\n}', convertedFrom: 'yaml', successMessage: 'YAML converted to JSON' }
@@ -21,20 +22,20 @@ function filesContext(answers: { open?: string | null; save?: string | null; rea
       if (content === undefined) throw 'No such file';
       return { path: answers.open, content };
     }),
-    readFile: vi.fn(async (path: string) => {
+    readFileText: vi.fn(async (path: string) => {
       const content = answers.read?.[path];
       if (content === undefined) throw 'No such file';
-      return content;
+      return textArg(content);
     }),
-    saveAs: vi.fn(async (text: string, name?: string) => {
+    saveAs: vi.fn(async (text: string | TextArg, name?: string) => {
       saveNames.push(name ?? '');
       if (!answers.save) return null;
-      written.push([answers.save, text]);
+      written.push([answers.save, typeof text === 'string' ? text : text.text]);
       return answers.save;
     }),
-    writeFile: vi.fn(async (path: string, text: string) => {
+    writeFile: vi.fn(async (path: string, text: string | TextArg) => {
       if (path.includes('readonly')) throw 'Permission denied';
-      written.push([path, text]);
+      written.push([path, typeof text === 'string' ? text : text.text]);
     }),
   });
   const titles = () => (env.ctx.bridge.setWindowTitle as ReturnType<typeof vi.fn>).mock.calls.map((c) => c[0]);
@@ -158,7 +159,7 @@ describe('export', () => {
   it('hands the text to the host to write and tells success only once written', async () => {
     const env = exportContext(async () => '/home/ada/export.yaml');
     expect(await runExport(env.ctx, 'yaml')).toBe('saved');
-    expect(env.saveExport).toHaveBeenCalledWith('yaml', exportFileName('yaml'), '[1]');
+    expect(env.saveExport).toHaveBeenCalledWith('yaml', exportFileName('yaml'), textArg('[1]'));
     expect(env.messages()).toEqual(['success: Exported as YAML successfully!']);
   });
 

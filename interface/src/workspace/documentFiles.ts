@@ -4,7 +4,8 @@ import { DEFAULT_SAVE_NAME } from '../bridge/DesktopBridge';
 import { errorText } from '../bridge/hostChannel';
 import { t } from '../shell/LocaleService';
 import type { WorkspaceContext } from './context';
-import { failureMessage } from './documentCalls';
+import { textArg } from '../bridge/textVersion';
+import { failureMessage, type ImportReply } from './documentCalls';
 
 export const IMPORT_LIMIT_BYTES = 209_715_200;
 export const PERFORMANCE_HINT_BYTES = 5_242_880;
@@ -29,15 +30,15 @@ function setTitle(ctx: WorkspaceContext): void {
   ctx.bridge.setWindowTitle(windowTitle(ctx.store.get().currentPath, ctx.bridge.baseName)).catch(() => {});
 }
 
-async function readAndConvert(ctx: WorkspaceContext, path: string): Promise<{ json: string; convertedFrom: string | null }> {
-  const raw = await ctx.bridge.readFile(path);
-  const converted = await ctx.calls.importText(raw, ctx.bridge.baseName(path));
-  return { json: converted.json, convertedFrom: converted.convertedFrom };
-}
-
-function applyOpened(ctx: WorkspaceContext, path: string, json: string, convertedFrom: string | null): void {
+function applyOpened(ctx: WorkspaceContext, path: string, converted: ImportReply): void {
+  const { json, convertedFrom } = converted;
   // A converted file is not the text on disk: it counts as unsaved until saved as JSON.
-  ctx.store.setText(json, { currentPath: path, convertedFrom, savedText: convertedFrom ? null : json });
+  ctx.store.setText(json, {
+    currentPath: path,
+    convertedFrom,
+    savedText: convertedFrom ? null : json,
+    textVersion: converted.version ?? null,
+  });
   setTitle(ctx);
   ctx.notify.success(`${t('workspace.opened')}${ctx.bridge.baseName(path)}`);
 }
@@ -45,9 +46,13 @@ function applyOpened(ctx: WorkspaceContext, path: string, json: string, converte
 /** The launch file: any failure is dropped silently. */
 export async function openPath(ctx: WorkspaceContext, path: string, stillActive: () => boolean = () => true): Promise<void> {
   try {
-    const { json, convertedFrom } = await readAndConvert(ctx, path);
-    if (!stillActive()) return;
-    applyOpened(ctx, path, json, convertedFrom);
+    const raw = await ctx.bridge.readFileText(path);
+    const converted = await ctx.calls.importText(raw, ctx.bridge.baseName(path));
+    if (!stillActive()) {
+      if (converted.version) ctx.calls.releaseText(converted.version);
+      return;
+    }
+    applyOpened(ctx, path, converted);
   } catch {
     // Optional: a launch file that cannot be read or converted leaves the workspace as it is.
   }
@@ -64,12 +69,12 @@ export async function handleOpen(ctx: WorkspaceContext): Promise<void> {
   if (!opened) return;
   let converted;
   try {
-    converted = await ctx.calls.importText(opened.content, ctx.bridge.baseName(opened.path));
+    converted = await ctx.calls.importText(textArg(opened.content, opened.version ?? null), ctx.bridge.baseName(opened.path));
   } catch (error) {
     ctx.notify.error(failureMessage(error) || t('workspace.openFailed'));
     return;
   }
-  applyOpened(ctx, opened.path, converted.json, converted.convertedFrom);
+  applyOpened(ctx, opened.path, converted);
 }
 
 function saveFailure(error: unknown): string {
@@ -83,7 +88,7 @@ export async function handleSaveAs(ctx: WorkspaceContext, suggested?: string): P
     suggested ??
     (currentPath ? (convertedFrom ? jsonNameFor(ctx.bridge.baseName(currentPath)) : ctx.bridge.baseName(currentPath)) : DEFAULT_SAVE_NAME);
   // The text exactly as it stands when Save As was asked for.
-  const text = ctx.store.get().text;
+  const text = ctx.store.textArg();
   let path: string | null;
   try {
     path = await ctx.bridge.saveAs(text, name);
@@ -92,13 +97,14 @@ export async function handleSaveAs(ctx: WorkspaceContext, suggested?: string): P
     return;
   }
   if (!path) return;
-  ctx.store.update({ currentPath: path, convertedFrom: null, savedText: text });
+  ctx.store.update({ currentPath: path, convertedFrom: null, savedText: text.text });
   setTitle(ctx);
   ctx.notify.success(`${t('workspace.saved')}${ctx.bridge.baseName(path)}`);
 }
 
 export async function handleSave(ctx: WorkspaceContext): Promise<void> {
-  const { currentPath, convertedFrom, text } = ctx.store.get();
+  const { currentPath, convertedFrom } = ctx.store.get();
+  const text = ctx.store.textArg();
   // Saving a converted file over its YAML, XML or CSV source would destroy it: ask for a JSON name.
   if (!currentPath || convertedFrom) {
     await handleSaveAs(ctx);
@@ -110,7 +116,7 @@ export async function handleSave(ctx: WorkspaceContext): Promise<void> {
     ctx.notify.error(saveFailure(error));
     return;
   }
-  ctx.store.update({ savedText: text });
+  ctx.store.update({ savedText: text.text });
   ctx.notify.success(`${t('workspace.saved')}${ctx.bridge.baseName(currentPath)}`);
 }
 
@@ -135,7 +141,7 @@ export async function importFile(ctx: WorkspaceContext, file: ImportFile): Promi
     return;
   }
   try {
-    const converted = await ctx.calls.importText(raw, file.name, file.type || undefined);
+    const converted = await ctx.calls.importText(textArg(raw), file.name, file.type || undefined);
     ctx.store.setText(converted.json);
     if (converted.successMessage) ctx.notify.success(converted.successMessage);
     if (!converted.convertedFrom && file.size > PERFORMANCE_HINT_BYTES) {

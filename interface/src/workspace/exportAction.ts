@@ -22,7 +22,7 @@ export async function runExport(ctx: WorkspaceContext, format: ExportFormat): Pr
   const name = exportFileName(format);
   let path: string | null;
   try {
-    path = await ctx.calls.saveExport(format, name, text);
+    path = await ctx.calls.saveExport(format, name, ctx.store.textArg());
   } catch (error) {
     ctx.notify.error(failureMessage(error) || t('workspace.exportFailed'));
     return 'failed';

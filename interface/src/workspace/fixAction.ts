@@ -7,7 +7,7 @@ import { parseIntoDocument } from './parseFlows';
 export const ALREADY_VALID_NOTE = 'JSON is already valid';
 
 export async function runFix(ctx: WorkspaceContext): Promise<void> {
-  const { text, fixing, textVersion } = ctx.store.get();
+  const { text, fixing } = ctx.store.get();
   if (fixing) return;
   if (isBlank(text)) {
     ctx.notify.info(t('workspace.addJsonFirst'));
@@ -16,7 +16,7 @@ export async function runFix(ctx: WorkspaceContext): Promise<void> {
   ctx.store.update({ fixing: true });
   let reply;
   try {
-    reply = await ctx.calls.repair(text);
+    reply = await ctx.calls.repair(ctx.store.textArg());
   } catch (error) {
     ctx.store.update({ fixing: false });
     ctx.notify.error(failureMessage(error));
@@ -24,7 +24,7 @@ export async function runFix(ctx: WorkspaceContext): Promise<void> {
   }
   ctx.store.update({ fixing: false });
   // Typed on meanwhile: the repair of the old text would throw the new one away.
-  if (ctx.store.get().textVersion !== textVersion) return;
+  if (ctx.store.get().text !== text) return;
   const status = reply.status ?? statusOf(reply, text);
   if (status === 'empty') {
     ctx.notify.info(t('workspace.addJsonFirst'));

@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { fakeCalls, fakeContext } from '../testing/fakeWorkspace';
-import { LiveParse, parseAndShow } from './parseFlows';
+import { LiveParse, parseAndShow, parseText, startParsing, stopParsing } from './parseFlows';
+import { transform } from './textActions';
 
 afterEach(() => vi.useRealTimers());
 
@@ -25,6 +26,33 @@ describe('parse-and-show', () => {
     expect(messages()).toEqual(['error: Invalid JSON: Unexpected token at line 1']);
   });
 
+  it('never answers a parse that comes back after the screen went, and releases what the core made', async () => {
+    let answer: (value: { id: number; durationMs: number; summary: Record<string, unknown>; version: { id: number; length: number } }) => void = () => {};
+    const calls = fakeCalls({ parseDocument: () => new Promise((resolve) => (answer = resolve)) });
+    const { ctx } = fakeContext(calls);
+    startParsing(ctx);
+    ctx.store.setText('[1]');
+    const pending = parseText(ctx);
+    stopParsing(ctx);
+    answer({ id: 5, durationMs: 1, summary: {}, version: { id: 9, length: 3 } });
+    expect(await pending).toBeNull();
+    expect(calls.releaseDocument).toHaveBeenCalledWith(5);
+    expect(calls.releaseText).toHaveBeenCalledWith({ id: 9, length: 3 });
+  });
+
+  it('keeps the version the core holds the parsed text under, and the next action names it', async () => {
+    const calls = fakeCalls({
+      parseDocument: vi.fn(async ({ text }) => ({ id: 1, durationMs: 1, summary: {}, version: { id: 40, length: text.length } })),
+    });
+    const { ctx } = fakeContext(calls);
+    ctx.store.setText('[1, 2]');
+    await parseAndShow(ctx, 'viewer');
+    await transform(ctx, 'minify');
+    expect(calls.transform).toHaveBeenCalledWith('minify', { text: '[1, 2]', version: { id: 40, length: 6 } });
+    // The action's new text has no version of its own here: the old one is released.
+    expect(ctx.store.get()).toMatchObject({ text: '[[1, 2]]', textVersion: null });
+    expect(calls.releaseText).toHaveBeenCalledWith({ id: 40, length: 6 });
+  });
 });
 
 describe('live parse of dual mode', () => {

@@ -1,11 +1,57 @@
-// Parse-and-show, and the live parse of dual mode: both ask the core, which keeps the
-// Document; the screen keeps its id and summary.
+// Parse-and-show, and the live parse of dual mode: both ask the core's ordered parse
+// lane, which keeps the Document; the screen keeps its id and summary. Each request is
+// answered to its own caller; answers that arrive after the screen went are dropped.
 import { t } from '../shell/LocaleService';
 import type { WorkspaceContext } from './context';
-import type { ParseResult } from './ParseService';
+import { ParseFailure, failureMessage } from './documentCalls';
 import type { ParsedDocument, WorkspaceTab } from './workspaceStore';
 
 export const LIVE_PARSE_DELAY_MS = 250;
+
+export interface ParseResult {
+  document: ParsedDocument | null;
+  error?: string;
+  durationMs: number;
+}
+
+/** Whether the screen that asked is still shown, per workspace. */
+const shown = new WeakMap<WorkspaceContext, { stopped: boolean }>();
+
+/** The screen is shown: its parses are answered. */
+export function startParsing(ctx: WorkspaceContext): void {
+  stopParsing(ctx);
+  shown.set(ctx, { stopped: false });
+}
+
+/** The screen went: parses still on their way are never answered (their Documents are released). */
+export function stopParsing(ctx: WorkspaceContext): void {
+  const screen = shown.get(ctx);
+  if (screen) screen.stopped = true;
+  shown.delete(ctx);
+}
+
+/** Parses the current text; null when the screen went before the answer came. */
+export async function parseText(ctx: WorkspaceContext): Promise<ParseResult | null> {
+  const screen = shown.get(ctx);
+  const text = ctx.store.textArg();
+  let result: ParseResult;
+  try {
+    const reply = await ctx.calls.parseDocument(text);
+    if (screen?.stopped) {
+      ctx.calls.releaseDocument(reply.id).catch(() => {});
+      if (reply.version) ctx.calls.releaseText(reply.version);
+      return null;
+    }
+    if (reply.version) ctx.store.adoptVersion(text.text, reply.version);
+    result = { document: { id: reply.id, summary: reply.summary }, durationMs: reply.durationMs };
+  } catch (error) {
+    if (screen?.stopped) return null;
+    const message = failureMessage(error);
+    const durationMs = error instanceof ParseFailure ? Math.round(error.durationMs) : 0;
+    result = { document: null, error: message === '' ? 'Invalid JSON' : message, durationMs };
+  }
+  return result;
+}
 
 
 // The core trims the text for the views (a leading byte-order mark too) and reads blank
@@ -19,7 +65,8 @@ function replaceDocument(ctx: WorkspaceContext, next: ParsedDocument): void {
 /** Parses the text and shows `tab`; false (tab and Document unchanged) when it does not parse. */
 export async function parseAndShow(ctx: WorkspaceContext, tab: WorkspaceTab): Promise<boolean> {
   ctx.store.update({ parsing: true });
-  const result = await ctx.parser.parseJson(ctx.store.get().text);
+  const result = await parseText(ctx);
+  if (!result) return false;
   ctx.store.update({ parsing: false, lastParseDurationMs: result.durationMs });
   if (!result.document) {
     ctx.notify.error(`${t('workspace.invalidJsonPrefix')}${result.error ?? 'Invalid JSON'}`);
@@ -31,9 +78,9 @@ export async function parseAndShow(ctx: WorkspaceContext, tab: WorkspaceTab): Pr
 }
 
 /** Sets the Document from a parse (after Fix); the value stays when the text does not parse. */
-export async function parseIntoDocument(ctx: WorkspaceContext): Promise<ParseResult> {
-  const result = await ctx.parser.parseJson(ctx.store.get().text);
-  if (result.document) replaceDocument(ctx, result.document);
+export async function parseIntoDocument(ctx: WorkspaceContext): Promise<ParseResult | null> {
+  const result = await parseText(ctx);
+  if (result?.document) replaceDocument(ctx, result.document);
   return result;
 }
 
@@ -77,7 +124,8 @@ export class LiveParse {
 
   private async run(generation: number): Promise<void> {
     this.ctx.store.update({ parsing: true });
-    const result = await this.ctx.parser.parseJson(this.ctx.store.get().text);
+    const result = await parseText(this.ctx);
+    if (!result) return;
     if (generation !== this.generation) {
       // Stale: the newer request clears `parsing`. A document the core made for it is not shown.
       if (result.document) this.ctx.calls.releaseDocument(result.document.id).catch(() => {});

@@ -63,26 +63,29 @@ const SUCCESS_KEYS: Record<TextAction, string> = {
 const INVALID_PREFIX = 'Invalid JSON: ';
 
 export async function transform(ctx: WorkspaceContext, action: TextAction): Promise<void> {
-  const { text, textVersion } = ctx.store.get();
+  const { text } = ctx.store.get();
   if (isBlank(text)) {
     ctx.notify.info(t('workspace.addJsonFirst'));
     return;
   }
   let reply;
   try {
-    reply = await ctx.calls.transform(action, text);
+    reply = await ctx.calls.transform(action, ctx.store.textArg());
   } catch (error) {
     ctx.notify.error(failureMessage(error));
     return;
   }
   // The user typed on meanwhile: their newer text wins over the result for the old one.
-  if (ctx.store.get().textVersion !== textVersion) return;
+  if (ctx.store.get().text !== text) {
+    if (reply.version) ctx.calls.releaseText(reply.version);
+    return;
+  }
   if (reply.offerFix) {
     const message = reply.message.startsWith(INVALID_PREFIX) ? reply.message.slice(INVALID_PREFIX.length) : reply.message;
     invalidJsonNotice(ctx, message);
     return;
   }
-  if (reply.changed) ctx.store.setText(reply.text);
+  if (reply.changed) ctx.store.setText(reply.text, { textVersion: reply.version ?? null });
   if (reply.notice === 'none') return;
   if (reply.changed && reply.notice === 'success') {
     if (SUCCESS_KEYS[action]) ctx.notify.success(t(SUCCESS_KEYS[action]));

@@ -1,4 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import type { TextArg } from '../bridge/textVersion';
 import { fakeCalls, fakeContext } from '../testing/fakeWorkspace';
 import { ValidationCheck, exceedsCeiling } from './validationCheck';
 
@@ -12,7 +13,7 @@ function setup() {
     markup: { ok: true, markup: true },
     plain: { ok: true, markup: false },
   };
-  const calls = fakeCalls({ validate: vi.fn(async (text: string) => replies[text]) });
+  const calls = fakeCalls({ validate: vi.fn(async ({ text }: TextArg) => replies[text]) });
   const env = fakeContext(calls);
   const check = new ValidationCheck(env.ctx);
   const type = async (text: string) => {

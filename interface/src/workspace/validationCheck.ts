@@ -44,8 +44,8 @@ export class ValidationCheck {
   }
 
   private async check(run: number): Promise<void> {
-    const text = this.ctx.store.get().text;
-    if (exceedsCeiling(text)) {
+    const text = this.ctx.store.textArg();
+    if (exceedsCeiling(text.text)) {
       this.warn(t('workspace.tooLargeToCheck'));
       return;
     }

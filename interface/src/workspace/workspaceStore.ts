@@ -1,6 +1,8 @@
 // The workspace's state lives above the router: the text, the current file and the
 // Document survive a visit to a tool screen and the way back.
 import { useSyncExternalStore } from 'react';
+import { core } from '../bridge/core';
+import { textArg, type TextArg, type TextVersion } from '../bridge/textVersion';
 
 export type WorkspaceTab = 'text' | 'viewer' | 'stats' | 'jq';
 export type ViewType = 'tree' | 'graph' | 'node' | 'table';
@@ -24,8 +26,8 @@ export interface ParsedDocument {
 
 export interface WorkspaceState {
   text: string;
-  /** Raised by every change of the text, whoever made it. */
-  textVersion: number;
+  /** The host's copy of exactly `text`, or null when it holds none (the text is then sent). */
+  textVersion: TextVersion | null;
   /** The text as last opened or saved; null when it was never tied to a file. */
   savedText: string | null;
   activeTab: WorkspaceTab;
@@ -50,7 +52,7 @@ export interface WorkspaceState {
 
 export const INITIAL_STATE: WorkspaceState = {
   text: '',
-  textVersion: 0,
+  textVersion: null,
   savedText: null,
   activeTab: 'text',
   viewType: 'tree',
@@ -73,7 +75,11 @@ export const INITIAL_STATE: WorkspaceState = {
 
 type Listener = () => void;
 
-export function createWorkspaceStore(initial: WorkspaceState = INITIAL_STATE) {
+/**
+ * `release` tells the host that a text version is no longer named by anyone: the text
+ * changed, or a newer version of it came.
+ */
+export function createWorkspaceStore(initial: WorkspaceState = INITIAL_STATE, release: (version: TextVersion) => void = () => {}) {
   let state = initial;
   const listeners = new Set<Listener>();
   const textListeners = new Set<(text: string) => void>();
@@ -92,13 +98,47 @@ export function createWorkspaceStore(initial: WorkspaceState = INITIAL_STATE) {
       state = { ...state, ...patch };
       emit();
     },
-    /** Every change of the text goes through here, so listeners (validation, live parse) see it. */
+    /**
+     * Every change of the text goes through here, so listeners (validation, live parse) see
+     * it. A new text has no version unless `patch` gives the one the host holds it under.
+     */
     setText(text: string, patch: Partial<WorkspaceState> = {}): void {
       if (text === state.text && Object.keys(patch).length === 0) return;
       const changed = text !== state.text;
-      state = { ...state, ...patch, text, textVersion: changed ? state.textVersion + 1 : state.textVersion };
+      const previous = state.textVersion;
+      const textVersion = patch.textVersion !== undefined ? patch.textVersion : changed ? null : previous;
+      state = { ...state, ...patch, text, textVersion };
+      if (previous && previous.id !== textVersion?.id) release(previous);
       emit();
       if (changed) for (const listener of textListeners) listener(text);
+    },
+    /** The text as calls take it: named by its version while the host holds it. */
+    textArg(): TextArg {
+      return textArg(state.text, state.textVersion);
+    },
+    /**
+     * The host holds `text` under `version` (a parse kept it, the editor's changes were
+     * replayed there). Taken only while `text` is still the text; otherwise released.
+     */
+    adoptVersion(text: string, version: TextVersion): void {
+      if (text !== state.text || version.length !== text.length) {
+        release(version);
+        return;
+      }
+      const previous = state.textVersion;
+      if (previous?.id === version.id) return;
+      state = { ...state, textVersion: version };
+      if (previous) release(previous);
+      emit();
+    },
+    /** Hands the version over to whoever edits the host's copy (which consumes it); null when none. */
+    takeVersion(): TextVersion | null {
+      const version = state.textVersion;
+      if (version) {
+        state = { ...state, textVersion: null };
+        emit();
+      }
+      return version;
     },
     onTextChange(listener: (text: string) => void): () => void {
       textListeners.add(listener);
@@ -128,7 +168,7 @@ export function createWorkspaceStore(initial: WorkspaceState = INITIAL_STATE) {
 
 export type WorkspaceStore = ReturnType<typeof createWorkspaceStore>;
 
-export const workspaceStore: WorkspaceStore = createWorkspaceStore();
+export const workspaceStore: WorkspaceStore = createWorkspaceStore(INITIAL_STATE, (version) => core.release(version));
 
 export function useWorkspace(store: WorkspaceStore = workspaceStore): WorkspaceState {
   return useSyncExternalStore(store.subscribe, store.get);
