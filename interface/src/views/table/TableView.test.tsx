@@ -1,0 +1,61 @@
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, describe, expect, it } from 'vitest';
+import type { TableCalls, TableRef, TableRowData, TableShapeData } from './tableCalls';
+import { TableView } from './TableView';
+
+afterEach(cleanup);
+
+const objectShape = (total: number): TableShapeData => ({ form: 'object', total, rows: total, limited: false, columns: 0, columnNames: [] });
+
+/** Canned answers for {"a": {"b": 1}, "s": "x"}: node 1 is a, node 2 is b, node 3 is s. */
+function fakeCalls(log: string[]): TableCalls {
+  let aOpen = true;
+  const rowsOf = (table: TableRef): TableRowData[] =>
+    table.node === 0
+      ? [
+          { index: 0, key: 'a', cells: [{ node: 1, kind: 'object', count: 1, open: aOpen, path: '$.a' }] },
+          { index: 1, key: 's', cells: [{ node: 3, kind: 'string', text: '"x"', length: 1, clamped: false, cut: false }] },
+        ]
+      : [{ index: 0, key: 'b', cells: [{ node: 2, kind: 'number', text: '1' }] }];
+  return {
+    open: async () => ({ tableId: 7, grid: null, root: objectShape(2) }),
+    shape: async (_id, table) => objectShape(table.node === 0 ? 2 : 1),
+    rows: async (_id, table, from, count) => rowsOf(table).slice(from, from + count),
+    columns: async () => [],
+    toggle: async (_id, path, depth) => {
+      log.push(`toggle ${path} ${depth}`);
+      aOpen = !aOpen;
+      return aOpen;
+    },
+    showAll: async () => {},
+    close: async (id) => {
+      log.push(`close ${id}`);
+    },
+  };
+}
+
+describe('TableView', () => {
+  it('shows the empty text without a document', () => {
+    render(<TableView documentId={null} fontFamily="monospace" calls={fakeCalls([])} />);
+    expect(screen.getByTestId('table-empty').textContent).toBe('Parse JSON to see the table view.');
+  });
+
+  it('draws the banner and nested tables from the core, and flips a nested table on click', async () => {
+    const log: string[] = [];
+    const { unmount } = render(<TableView documentId={1} fontFamily="monospace" calls={fakeCalls(log)} />);
+    await screen.findByText('"x"');
+    expect(screen.getByTestId('table-banner').textContent).toMatch(/^Table view is a readability projection/);
+    await screen.findByText('b');
+    const toggle = screen.getByTestId('table-toggle');
+    expect(toggle.getAttribute('aria-expanded')).toBe('true');
+    await act(async () => {
+      fireEvent.click(toggle);
+    });
+    expect(log).toEqual(['toggle $.a 0']);
+    expect(screen.getByTestId('table-toggle').getAttribute('aria-expanded')).toBe('false');
+    expect(screen.queryByText('b')).toBeNull();
+    unmount();
+    await act(async () => {});
+    expect(log).toContain('close 7');
+  });
+});
