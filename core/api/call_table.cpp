@@ -20,6 +20,8 @@ void register_api_calls(std::vector<CallEntry>& table) {
   register_jwt_calls(table);
   register_codec_calls(table);
   register_tree_calls(table);
+  register_table_calls(table);
+  register_stats_calls(table);
 }
 
 const std::vector<CallEntry>& call_table() {

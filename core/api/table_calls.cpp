@@ -1,0 +1,260 @@
+// Calls of the table view. The page never holds the value tree: it opens a
+// table model over a stored document, then asks each drawn table for its form
+// and for the window of rows (and, for wide grids, columns) in view.
+//
+// table_open {documentId, carryFrom?} → {tableId, grid: null | {columns, rows},
+//   root: shape}. grid is set when the root is an array of objects; carryFrom
+//   (a live table) hands over its open-state markers and is closed.
+// table_shape {tableId, node, path, depth} → shape: {form: "grid" | "collapsed"
+//   | "list" | "object" | "value", total, rows, limited, columns, columnNames}
+//   for the value `node` shown at table path `path`, nesting depth `depth`;
+//   columnNames are a grid's first 50.
+// table_rows {tableId, node, path, depth, from, count, columnFrom?, columnCount?}
+//   → {rows: [{index, key?, cells: [cell]}]}; at most 2,000 rows and 200
+//   columns an answer. cell: {node, kind, missing?, count, open, path} for
+//   containers, {node, kind, text, length?, clamped?, cut?} for primitives
+//   (text: the value text; strings carry at most 20,000 UTF-16 units).
+// table_columns {tableId, node, from, count} → {names}
+// table_toggle {tableId, path, depth} → {open}: flips the nested value at
+//   `path` in a table of nesting depth `depth`.
+// table_show_all {tableId, path} → null: the array at `path` shows whole.
+// table_close {tableId} → null
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "core/api/document_store.h"
+#include "core/api/registry.h"
+#include "core/document/json_builder.h"
+#include "core/document/kind_name.h"
+#include "core/views/table/table_model.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr std::uint32_t kMaxRowsPerAnswer = 2'000;
+constexpr std::uint32_t kMaxColumnsPerAnswer = 200;
+constexpr std::uint32_t kFirstColumns = 50;
+
+struct TableEntry {
+  std::mutex mutex;
+  const DocumentStore* store;  // only compared, never followed
+  DocumentStore::Id document_id;
+  TableModel model;
+
+  TableEntry(const DocumentStore* s, DocumentStore::Id id, std::shared_ptr<const Document> doc)
+      : store(s), document_id(id), model(std::move(doc)) {}
+};
+
+class TableStore {
+ public:
+  std::uint64_t add(std::shared_ptr<TableEntry> entry) {
+    std::lock_guard lock(mutex_);
+    std::uint64_t id = next_id_++;
+    tables_.emplace(id, std::move(entry));
+    return id;
+  }
+  std::shared_ptr<TableEntry> get(std::uint64_t id) {
+    std::lock_guard lock(mutex_);
+    auto it = tables_.find(id);
+    return it == tables_.end() ? nullptr : it->second;
+  }
+  std::shared_ptr<TableEntry> take(std::uint64_t id) {
+    std::lock_guard lock(mutex_);
+    auto it = tables_.find(id);
+    if (it == tables_.end()) return nullptr;
+    auto entry = std::move(it->second);
+    tables_.erase(it);
+    return entry;
+  }
+  // Drops the tables of `documents` whose document is no longer stored there.
+  void drop_released(const DocumentStore& documents) {
+    std::lock_guard lock(mutex_);
+    for (auto it = tables_.begin(); it != tables_.end();) {
+      const TableEntry& e = *it->second;
+      bool released =
+          e.store == &documents && documents.get(e.document_id).document.get() != &e.model.document();
+      it = released ? tables_.erase(it) : std::next(it);
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+  std::uint64_t next_id_ = 1;
+  std::map<std::uint64_t, std::shared_ptr<TableEntry>> tables_;
+};
+
+TableStore& tables() {
+  static TableStore store;
+  return store;
+}
+
+template <class Body>
+CallOutput with_table(const CallInput& in, Body body) {
+  auto entry = tables().get(*in.args.count("tableId"));
+  if (!entry) return CallOutput::failure("Unknown table");
+  std::lock_guard lock(entry->mutex);
+  return body(entry->model);
+}
+
+std::uint32_t clamp32(std::optional<std::uint64_t> v, std::uint32_t fallback) {
+  return v ? static_cast<std::uint32_t>(std::min<std::uint64_t>(*v, 0xFFFFFFFFu)) : fallback;
+}
+
+const char* form_name(TableForm form) {
+  switch (form) {
+    case TableForm::Grid: return "grid";
+    case TableForm::Collapsed: return "collapsed";
+    case TableForm::List: return "list";
+    case TableForm::Object: return "object";
+    case TableForm::Value: return "value";
+  }
+  return "value";
+}
+
+void write_shape(JsonBuilder& b, TableModel& m, NodeId node, std::string_view path, std::uint32_t depth) {
+  const TableShape s = m.shape(node, path, depth);
+  b.begin_object()
+      .field("form", form_name(s.form))
+      .field("total", s.total)
+      .field("rows", s.rows)
+      .field("limited", s.limited)
+      .field("columns", s.columns)
+      .key("columnNames")
+      .begin_array();
+  if (s.columns > 0)
+    for (std::string_view name : m.column_names(node, 0, kFirstColumns)) b.string(name);
+  b.end().end();
+}
+
+void write_cell(JsonBuilder& b, const TableCell& c) {
+  b.begin_object().field("node", c.node).field("kind", kind_name(c.kind));
+  if (c.missing) {
+    b.field("missing", true);
+  } else if (c.kind == Kind::Array || c.kind == Kind::Object) {
+    b.field("count", c.count).field("open", c.open).field("path", c.path);
+  } else {
+    b.field("text", c.text);
+    if (c.kind == Kind::String) b.field("length", c.length).field("clamped", c.clamped).field("cut", c.cut);
+  }
+  b.end();
+}
+
+// The value a call names by `node`, checked against the model's document.
+std::optional<NodeId> node_arg(const CallInput& in, const TableModel& m) {
+  auto node = in.args.count("node");
+  if (!node || *node >= m.document().node_count()) return std::nullopt;
+  return static_cast<NodeId>(*node);
+}
+
+CallOutput table_open(const CallInput& in) {
+  const auto document_id = *in.args.count("documentId");
+  StoredDocument stored = in.documents.get(document_id);
+  if (!stored.document) return CallOutput::failure("Unknown document");
+  auto entry = std::make_shared<TableEntry>(&in.documents, document_id, stored.document);
+  TableModel& model = entry->model;
+  if (auto carry = in.args.count("carryFrom")) {
+    if (auto previous = tables().take(*carry)) {
+      std::lock_guard lock(previous->mutex);
+      model.carry_markers_from(previous->model);
+    }
+  }
+  tables().drop_released(in.documents);
+  JsonBuilder b;
+  b.begin_object().field("tableId", tables().add(entry)).key("grid");
+  std::uint32_t columns = 0, rows = 0;
+  if (model.root_is_grid(columns, rows)) b.begin_object().field("columns", columns).field("rows", rows).end();
+  else b.null();
+  b.key("root");
+  if (model.has_document()) write_shape(b, model, model.document().root(), "$", 0);
+  else b.null();
+  return CallOutput::result(b.end().take());
+}
+
+CallOutput table_shape(const CallInput& in) {
+  return with_table(in, [&](TableModel& m) {
+    auto node = node_arg(in, m);
+    if (!node) return CallOutput::failure("Unknown node");
+    JsonBuilder b;
+    write_shape(b, m, *node, in.args.string_or("path", "$"), clamp32(in.args.count("depth"), 0));
+    return CallOutput::result(b.take());
+  });
+}
+
+CallOutput table_rows(const CallInput& in) {
+  return with_table(in, [&](TableModel& m) {
+    auto node = node_arg(in, m);
+    if (!node) return CallOutput::failure("Unknown node");
+    const auto rows = m.rows(*node, in.args.string_or("path", "$"), clamp32(in.args.count("depth"), 0),
+                             clamp32(in.args.count("from"), 0),
+                             std::min(clamp32(in.args.count("count"), 0), kMaxRowsPerAnswer),
+                             clamp32(in.args.count("columnFrom"), 0),
+                             std::min(clamp32(in.args.count("columnCount"), kFirstColumns), kMaxColumnsPerAnswer));
+    JsonBuilder b;
+    b.begin_object().key("rows").begin_array();
+    const bool keyed = m.document().kind(*node) == Kind::Object;
+    for (const TableRow& row : rows) {
+      b.begin_object().field("index", row.index);
+      if (keyed) b.field("key", row.key);
+      b.key("cells").begin_array();
+      for (const TableCell& c : row.cells) write_cell(b, c);
+      b.end().end();
+    }
+    return CallOutput::result(b.end().end().take());
+  });
+}
+
+CallOutput table_columns(const CallInput& in) {
+  return with_table(in, [&](TableModel& m) {
+    auto node = node_arg(in, m);
+    if (!node) return CallOutput::failure("Unknown node");
+    JsonBuilder b;
+    b.begin_object().key("names").begin_array();
+    for (std::string_view name : m.column_names(*node, clamp32(in.args.count("from"), 0),
+                                                std::min(clamp32(in.args.count("count"), 0), kMaxColumnsPerAnswer)))
+      b.string(name);
+    return CallOutput::result(b.end().end().take());
+  });
+}
+
+CallOutput table_toggle(const CallInput& in) {
+  return with_table(in, [&](TableModel& m) {
+    const bool open = m.toggle(*in.args.string("path"), clamp32(in.args.count("depth"), 0));
+    return CallOutput::result(json_object_with("open", open));
+  });
+}
+
+CallOutput table_show_all(const CallInput& in) {
+  return with_table(in, [&](TableModel& m) {
+    m.show_all(*in.args.string("path"));
+    return CallOutput::result("null");
+  });
+}
+
+CallOutput table_close(const CallInput& in) {
+  if (!tables().take(*in.args.count("tableId"))) return CallOutput::failure("Unknown table");
+  return CallOutput::result("null");
+}
+
+constexpr ArgSpec kTable{"tableId", ArgType::Count};
+
+}  // namespace
+
+void register_table_calls(std::vector<CallEntry>& table) {
+  const auto S = ArgType::String;
+  const auto C = ArgType::Count;
+  table.insert(table.end(), {
+      {"table_open", Lane::Pool, {{"documentId", C}, {"carryFrom", C, kOptional}}, table_open, "Opens a table view model over a stored document"},
+      {"table_shape", Lane::Pool, {kTable, {"node", C}, {"path", S}, {"depth", C}}, table_shape, "The form of the table showing a value"},
+      {"table_rows", Lane::Pool, {kTable, {"node", C}, {"path", S}, {"depth", C}, {"from", C}, {"count", C}, {"columnFrom", C, kOptional}, {"columnCount", C, kOptional}}, table_rows, "A window of a table's rows"},
+      {"table_columns", Lane::Pool, {kTable, {"node", C}, {"from", C}, {"count", C}}, table_columns, "A window of a grid's column names"},
+      {"table_toggle", Lane::Pool, {kTable, {"path", S}, {"depth", C}}, table_toggle, "Opens or closes a nested value of a table"},
+      {"table_show_all", Lane::Pool, {kTable, {"path", S}}, table_show_all, "Shows a collapsed big array whole"},
+      {"table_close", Lane::Pool, {kTable}, table_close, "Closes a table view model"},
+  });
+}
+
+}  // namespace quillon
