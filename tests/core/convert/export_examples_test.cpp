@@ -1,4 +1,5 @@
 // Every example of the export rules, writer by writer.
+#include "tests/core/case_names.h"
 #include "tests/core/convert/convert_test_util.h"
 
 namespace quillon::test {
@@ -28,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{ExportFormat::Csv, R"("hi")", lines({R"("Value")", R"("""hi""")"})},
         Case{ExportFormat::Csv, "[]", lines({R"("Value")", R"("[]")"})},
         Case{ExportFormat::Csv, R"([[1,true],[2,false,"x"]])", lines({R"("0","1","2")", R"("1","true",)", R"("2","false","x")"})},
-        Case{ExportFormat::Csv, R"([{"n":1e21,"s":"a\nb"}])", lines({R"("n","s")", "\"1e+21\",\"a\nb\""})}));
+        Case{ExportFormat::Csv, R"([{"n":1e21,"s":"a\nb"}])", lines({R"("n","s")", "\"1e+21\",\"a\nb\""})}),
+    NameFrom<&Case::json>());
 
 INSTANTIATE_TEST_SUITE_P(
     Yaml, ExportExample,
@@ -40,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{ExportFormat::Yaml, "[]", "[]"},
         Case{ExportFormat::Yaml, "{}", "{}"},
         Case{ExportFormat::Yaml, R"({"a":null,"b":1.5,"c":false})", lines({"a: null", "b: 1.5", "c: false"})},
-        Case{ExportFormat::Yaml, "[1,\"x\",null]", lines({"- 1", "- x", "- null"})}));
+        Case{ExportFormat::Yaml, "[1,\"x\",null]", lines({"- 1", "- x", "- null"})}),
+    NameFrom<&Case::json>());
 
 INSTANTIATE_TEST_SUITE_P(
     Sql, ExportExample,
@@ -60,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "INSERT INTO export_table (value) VALUES ('a');"})},
         Case{ExportFormat::Sql, R"({"a":[1],"b":null})",
              lines({"CREATE TABLE IF NOT EXISTS export_table (", "  \"a\" TEXT,", "  \"b\" TEXT", ");", "",
-                    R"(INSERT INTO export_table ("a", "b") VALUES ('[1]', NULL);)"})}));
+                    R"(INSERT INTO export_table ("a", "b") VALUES ('[1]', NULL);)"})}),
+    NameFrom<&Case::json>());
 
 INSTANTIATE_TEST_SUITE_P(
     Toml, ExportExample,
@@ -73,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{ExportFormat::Toml, R"({"e":{}})", "e = {}"},
         Case{ExportFormat::Toml, "[]", "[]"},
         Case{ExportFormat::Toml, R"([{"a":1},2])", "[{ a = 1 }, 2]"},
-        Case{ExportFormat::Toml, "7", "7"}));
+        Case{ExportFormat::Toml, "7", "7"}),
+    NameFrom<&Case::json>());
 
 INSTANTIATE_TEST_SUITE_P(
     Toon, ExportExample,
@@ -82,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{ExportFormat::Toon, R"({"a":{"b":[1,"s"]},"n":null,"q":"say \"hi\""})",
              lines({"a:", "  b:", "    - 1", R"(    - "s")", "n: null", R"(q: "say \"hi\"")"})},
         Case{ExportFormat::Toon, "[]", "[]"},
-        Case{ExportFormat::Toon, "\"x\ny\"", "\"x\ny\""}));
+        Case{ExportFormat::Toon, "\"x\ny\"", "\"x\ny\""}),
+    NameFrom<&Case::json>());
 
 INSTANTIATE_TEST_SUITE_P(
     Xml, ExportExample,
@@ -95,12 +101,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{ExportFormat::Xml, R"([1,{"a":null}])",
              lines({kDecl, "<root>", "  <item>1</item>", "  <item>", "    <a />", "  </item>", "</root>"})},
         Case{ExportFormat::Xml, R"({"e":{},"q":"'\"&"})",
-             lines({kDecl, "<root>", "  <e>", "", "  </e>", "  <q>&apos;&quot;&amp;</q>", "</root>"})}));
+             lines({kDecl, "<root>", "  <e>", "", "  </e>", "  <q>&apos;&quot;&amp;</q>", "</root>"})}),
+    NameFrom<&Case::json>());
 
 INSTANTIATE_TEST_SUITE_P(
     Json, ExportExample,
     ::testing::Values(Case{ExportFormat::Json, R"( {"a":[1,{}],"b":1.50} )",
-                           lines({"{", R"(  "a": [)", "    1,", "    {}", "  ],", R"(  "b": 1.5)", "}"})}));
+                           lines({"{", R"(  "a": [)", "    1,", "    {}", "  ],", R"(  "b": 1.5)", "}"})}),
+    NameFrom<&Case::json>());
 
 TEST(ExportUnparsedText, FollowsEachWritersRule) {
   const std::string bad = "{\"a\": <1> & 'x'";

@@ -3,6 +3,7 @@
 #include "core/convert/csv_import.h"
 #include "core/convert/xml_import.h"
 #include "core/convert/yaml_import.h"
+#include "tests/core/case_names.h"
 #include "tests/core/convert/convert_test_util.h"
 
 namespace quillon::test {
@@ -71,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"p:a":{"@xmlns:p":"urn:p","@y":"2","@xmlns":"urn:d","p:b":["","x"],"c":""}})"},
         Conversion{"<a><q:b/></a>", R"({"_raw":"<a><q:b/></a>"})"},
         Conversion{"<!DOCTYPE a [<!ENTITY e \"hi\">]><a>&e; &e;</a>", R"({"a":"hi hi"})"},
-        Conversion{"<a><b><c>1</c></b><b>2</b></a>", R"({"a":{"b":[{"c":"1"},"2"]}})"}));
+        Conversion{"<a><b><c>1</c></b><b>2</b></a>", R"({"a":{"b":[{"c":"1"},"2"]}})"}),
+    NameFrom<&Conversion::input>());
 
 TEST(XmlImport, NeverLoadsExternalResources) {
   const std::string inputs[] = {
@@ -137,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{"\xef\xbb\xbf" "a,b\n1,2", R"([{"a":"1","b":"2"}])"},
         Conversion{"b,a,1\nx,y,z", R"([{"1":"z","b":"x","a":"y"}])"},
         Conversion{",x\n1,2", R"([{"":"1","x":"2"}])"},
-        Conversion{"a,b\n\"\",\"\"", R"([{"a":"","b":""}])"}));
+        Conversion{"a,b\n\"\",\"\"", R"([{"a":"","b":""}])"}),
+    NameFrom<&Conversion::input>());
 
 // A quoted field may span lines (RFC 4180): the record goes on, later cells keep their places.
 INSTANTIATE_TEST_SUITE_P(
@@ -147,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                    R"([{"id":"1","note":"first line\nsecond line","n":"x"},{"id":"2","note":"plain","n":"y"}])"},
         Conversion{"a,b\r\n\"x\r\n\r\ny\",2\r\n", R"([{"a":"x\r\n\r\ny","b":"2"}])"},
         Conversion{"a,b\n\"open\n1,2", R"([{"a":"open\n1,2","b":""}])"},
-        Conversion{"\"multi\nheader\",b\n1,2", R"([{"multi\nheader":"1","b":"2"}])"}));
+        Conversion{"\"multi\nheader\",b\n1,2", R"([{"multi\nheader":"1","b":"2"}])"}),
+    NameFrom<&Conversion::input>());
 
 class YamlExample : public ::testing::TestWithParam<Conversion> {};
 TEST_P(YamlExample, Converts) {
@@ -167,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{"1: one\ntrue: t\n~: n\n[1, 2]: seq\n", R"({"1":"one","true":"t","":"n","[1,2]":"seq"})"},
         Conversion{"s: !!str 5\nn: !!int \"7\"\nt: ! 12\n", R"({"s":"5","n":7,"t":"12"})"},
         Conversion{"big: 12345678901234567890\nexp: 1e400\n", R"({"big":12345678901234567890,"exp":1e400})"},
-        Conversion{"text: |\n  line 1\n  line 2\nfolded: >\n  a\n  b\n", R"({"text":"line 1\nline 2\n","folded":"a b\n"})"}));
+        Conversion{"text: |\n  line 1\n  line 2\nfolded: >\n  a\n  b\n", R"({"text":"line 1\nline 2\n","folded":"a b\n"})"}),
+    NameFrom<&Conversion::input>());
 
 TEST(YamlImport, Failures) {
   struct Case {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "tests/core/case_names.h"
 namespace quillon {
 namespace {
 
@@ -65,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"[/ab+c/i]", R"(["/ab+c/","i"])"},
         Case{"{\"a\":\xC2\xA0" "1}", R"({"a": 1})"},
         Case{"[foo bar , baz]", R"(["foo bar" , "baz"])"},
-        Case{"[1]\n", "[1]\n"}));
+        Case{"[1]\n", "[1]\n"}),
+    test::NameFrom<&Case::input>());
 
 struct Refusal {
   const char* input;
@@ -93,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"[\"a\x01\"]", R"(Invalid character "\u0001" at position 3)"},
         Refusal{R"(\x)", R"(Unexpected character "\\" at position 0)"},
         // Positions count UTF-16 code units: the emoji before the x is two.
-        Refusal{"[\"\xF0\x9F\x98\x80\"] x", R"(Unexpected character "x" at position 7)"}));
+        Refusal{"[\"\xF0\x9F\x98\x80\"] x", R"(Unexpected character "x" at position 7)"}),
+    test::NameFrom<&Refusal::input>());
 
 TEST(RepairEngine, EscapeCutShortAtTheEndDropsTheRest) {
   auto result = repair_engine(R"(["ab\u12)");

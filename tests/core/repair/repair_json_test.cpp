@@ -10,6 +10,7 @@
 #include "core/api/call_table.h"
 #include "core/api/document_store.h"
 #include "core/document/parse.h"
+#include "tests/core/case_names.h"
 
 namespace quillon {
 namespace {
@@ -60,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The rewrites leave a defect; the engine finishes the job.
         Case{"{a: 1 b: 2}", "{\n  \"a\": 1,\n  \"b\": 2\n}",
              {"Added quotes to unquoted keys", "Repaired remaining syntax with the local engine"}},
-        Case{"[1 2 3]", "[\n  1,\n  2,\n  3\n]", {"Repaired remaining syntax with the local engine"}}));
+        Case{"[1 2 3]", "[\n  1,\n  2,\n  3\n]", {"Repaired remaining syntax with the local engine"}}),
+    test::NameFrom<&Case::input>());
 
 TEST(RepairJson, EmptyInputIsNoRepair) {
   for (const char* text : {"", " \n\t\xC2\xA0"}) {
@@ -129,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         Fix{"{a: 1, \"b\" @}", FixStatus::Partial, "warning", "Partial fix applied. Some errors may remain.", true},
         // Nothing could be fixed, but the white space around it was trimmed.
         Fix{"  {\"a\" @}\n", FixStatus::Partial, "warning", "Partial fix applied. Some errors may remain.", true},
-        Fix{"{\"a\" @}", FixStatus::Failed, "error", "Could not fix JSON automatically.", false}));
+        Fix{"{\"a\" @}", FixStatus::Failed, "error", "Could not fix JSON automatically.", false}),
+    test::NameFrom<&Fix::text>());
 
 }  // namespace
 }  // namespace quillon

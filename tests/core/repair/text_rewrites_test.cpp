@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/core/case_names.h"
 namespace quillon {
 namespace {
 
@@ -149,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{R"({'msg': 'None of it', "url": "http://x//y", 'q': "it's"})",
                  R"({"msg": "None of it", "url": "http://x//y", "q": "it's"})",
                  {"Replaced single quotes with double quotes"}},
-        Sequence{"{\"a\": 1} // trailing note", "{\"a\": 1} ", {"Removed comments"}}));
+        Sequence{"{\"a\": 1} // trailing note", "{\"a\": 1} ", {"Removed comments"}}),
+    test::NameFrom<&Sequence::input>());
 
 TEST(TextRewrites, StayLinearOnLongRuns) {
   // Blank lines after a value, apostrophe escapes and unclosed comments are

@@ -129,7 +129,10 @@ TEST_P(ChildrenLimit, LargeArrayListsOnlyItsFirstChildrenButCountsAll) {
   EXPECT_EQ(last.str("path"), "$.list[" + std::to_string(GetParam().listed - 1) + "]");
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ChildrenLimit, ::testing::Values(LimitCase{false, 1000}, LimitCase{true, 100}));
+INSTANTIATE_TEST_SUITE_P(Modes, ChildrenLimit, ::testing::Values(LimitCase{false, 1000}, LimitCase{true, 100}),
+                         [](const ::testing::TestParamInfo<LimitCase>& info) {
+                           return std::string(info.param.performance ? "PerformanceMode" : "NormalMode");
+                         });
 
 std::string nested_arrays(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
