@@ -1,86 +1,78 @@
+// quillon-cli diff: its exit status, its lines and its JSON answer.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "tests/cli/cli_run.h"
 
 namespace {
 
-struct DiffRun {
-  int status;
-  std::string out;
-};
+using quillon::cli_test::CliRun;
+using quillon::cli_test::read_file;
+using quillon::cli_test::run_cli;
 
-class DiffCliTest : public ::testing::Test {
+class DiffCli : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("quillon-diff-cli-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
+    char dir_template[] = "/tmp/quillon-diff-cli-XXXXXX";
+    ASSERT_NE(mkdtemp(dir_template), nullptr);
+    dir_ = dir_template;
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
 
   std::string file(const std::string& name, const std::string& text) {
-    auto path = dir_ / name;
+    const std::string path = dir_ + "/" + name;
     std::ofstream(path, std::ios::binary) << text;
-    return path.string();
+    return path;
   }
 
-  // Runs quillon-cli with the arguments (already quoted for the shell).
-  DiffRun run(const std::string& args) {
-    std::string command = std::string(QUILLON_CLI_PATH) + " diff " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  CliRun diff(std::vector<std::string> args, const std::string& input = "") {
+    args.insert(args.begin(), "diff");
+    return run_cli(args, input);
   }
 
-  std::filesystem::path dir_;
+  std::string dir_;
 };
 
-TEST_F(DiffCliTest, ExitStatusFollowsDiff) {
-  auto a = file("a.json", R"({"a":1,"b":[1,2],"c":{"d":true}})");
-  auto b = file("b.json", R"({"a":2,"b":[1],"e":null})");
-  auto same = file("same.json", " {\"c\":{\"d\":true},\"b\":[1,2.0],\"a\":1e0}\n");
+TEST_F(DiffCli, ExitStatusFollowsDiff) {
+  const std::string a = file("a.json", R"({"a":1,"b":[1,2],"c":{"d":true}})");
+  const std::string b = file("b.json", R"({"a":2,"b":[1],"e":null})");
+  const std::string same = file("same.json", " {\"c\":{\"d\":true},\"b\":[1,2.0],\"a\":1e0}\n");
 
-  DiffRun different = run(a + " " + b);
-  EXPECT_EQ(different.status, 1);
+  CliRun different = diff({a, b});
+  EXPECT_EQ(different.status, 1) << different.err;
   EXPECT_EQ(different.out,
             "a\tChanged from 1 to 2\nb[1]\tRemoved: 2\nc\tRemoved: {\"d\":true}\ne\tAdded: null\n"
             "4 differences found\n");
 
-  DiffRun equal = run(a + " " + same);
-  EXPECT_EQ(equal.status, 0);
+  CliRun equal = diff({a, same});
+  EXPECT_EQ(equal.status, 0) << equal.err;
   EXPECT_EQ(equal.out, "No differences\n");
 
-  DiffRun from_stdin = run("- " + b + " < " + a);
-  EXPECT_EQ(from_stdin.status, 1);
+  CliRun from_stdin = diff({"-", b}, read_file(a));
+  EXPECT_EQ(from_stdin.status, 1) << from_stdin.err;
   EXPECT_EQ(from_stdin.out, different.out);
 
-  EXPECT_EQ(run(file("zero", "0") + " " + file("one", "1")).out, "(root)\tChanged from 0 to 1\n1 difference found\n");
-  EXPECT_EQ(run(file("empty", "") + " " + file("obj", "{}")).status, 0);
+  EXPECT_EQ(diff({file("zero", "0"), file("one", "1")}).out, "(root)\tChanged from 0 to 1\n1 difference found\n");
+  EXPECT_EQ(diff({file("empty", ""), file("obj", "{}")}).status, 0);
 }
 
-TEST_F(DiffCliTest, BadInputIsStatusTwo) {
-  auto good = file("good.json", "{}");
-  DiffRun invalid = run(file("bad.json", "{\"a\":}") + " " + good);
+TEST_F(DiffCli, BadInputIsStatusTwo) {
+  const std::string good = file("good.json", "{}");
+  CliRun invalid = diff({file("bad.json", "{\"a\":}"), good});
   EXPECT_EQ(invalid.status, 2);
-  EXPECT_NE(invalid.out.find("bad.json: Invalid JSON"), std::string::npos) << invalid.out;
-  EXPECT_EQ(run(good + " " + (dir_ / "missing.json").string()).status, 2);
-  EXPECT_EQ(run(good).status, 2);
-  EXPECT_EQ(run("--bogus " + good + " " + good).status, 2);
+  EXPECT_NE(invalid.err.find("bad.json: Invalid JSON"), std::string::npos) << invalid.err;
+  EXPECT_EQ(diff({good, dir_ + "/missing.json"}).status, 2);
+  EXPECT_EQ(diff({good}).status, 2);
+  EXPECT_EQ(diff({"--bogus", good, good}).status, 2);
 }
 
-TEST_F(DiffCliTest, JsonAnswerIsTheScreensAnswer) {
-  DiffRun out = run("--json " + file("l", "[1]") + " " + file("r", "[1,{\"x\":12345678901234567890}]"));
-  EXPECT_EQ(out.status, 1);
+TEST_F(DiffCli, JsonAnswerIsTheScreensAnswer) {
+  CliRun out = diff({"--json", file("l", "[1]"), file("r", "[1,{\"x\":12345678901234567890}]")});
+  EXPECT_EQ(out.status, 1) << out.err;
   EXPECT_EQ(out.out,
             "{\"leftValid\":true,\"rightValid\":true,\"leftError\":null,\"rightError\":null,"
             "\"entries\":[{\"path\":\"[1]\",\"type\":\"added\",\"value\":{\"x\":12345678901234567890}}],"

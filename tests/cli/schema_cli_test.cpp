@@ -1,96 +1,92 @@
+// quillon-cli schema: validate, generate, mock and the schema library.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "tests/cli/cli_run.h"
 
 namespace {
 
-struct SchemaRun {
-  int status;
-  std::string out;
-};
+using quillon::cli_test::CliRun;
+using quillon::cli_test::read_file;
+using quillon::cli_test::run_cli;
 
-class SchemaCliTest : public ::testing::Test {
+class SchemaCli : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("quillon-schema-cli-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
+    char dir_template[] = "/tmp/quillon-schema-cli-XXXXXX";
+    ASSERT_NE(mkdtemp(dir_template), nullptr);
+    dir_ = dir_template;
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
 
   std::string file(const std::string& name, const std::string& text) {
-    auto path = dir_ / name;
+    const std::string path = dir_ + "/" + name;
     std::ofstream(path, std::ios::binary) << text;
-    return path.string();
+    return path;
   }
 
-  SchemaRun run(const std::string& args) {
-    std::string command = std::string(QUILLON_CLI_PATH) + " schema " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  CliRun schema(std::vector<std::string> args, const std::string& input = "") {
+    args.insert(args.begin(), "schema");
+    return run_cli(args, input);
   }
 
-  std::filesystem::path dir_;
+  std::string dir_;
 };
 
-TEST_F(SchemaCliTest, ValidateExitStatus) {
-  auto schema = file("s.json",
-                     R"({"type":"object","required":["a","b"],"properties":{"a":{"type":"number"},"b":{}},"additionalProperties":false})");
-  SchemaRun invalid = run("validate --schema " + schema + " " + file("d.json", R"({"a":"x","c":1})"));
-  EXPECT_EQ(invalid.status, 1);
+TEST_F(SchemaCli, ValidateExitStatus) {
+  const std::string schema_file = file(
+      "s.json",
+      R"({"type":"object","required":["a","b"],"properties":{"a":{"type":"number"},"b":{}},"additionalProperties":false})");
+  CliRun invalid = schema({"validate", "--schema", schema_file, file("d.json", R"({"a":"x","c":1})")});
+  EXPECT_EQ(invalid.status, 1) << invalid.err;
   EXPECT_EQ(invalid.out,
             "root\tMissing required property \"b\"\na\tExpected type number, got string\n"
             "root\tAdditional property \"c\" is not allowed\n3 errors found\n");
 
-  SchemaRun valid = run("validate --schema " + schema + " < " + file("ok.json", R"({"a":1,"b":2})"));
-  EXPECT_EQ(valid.status, 0);
+  CliRun valid = schema({"validate", "--schema", schema_file}, R"({"a":1,"b":2})");
+  EXPECT_EQ(valid.status, 0) << valid.err;
   EXPECT_EQ(valid.out, "Valid JSON\n");
 
-  SchemaRun bad_data = run("validate --schema " + schema + " " + file("bad.json", "{"));
-  EXPECT_EQ(bad_data.status, 1);
+  CliRun bad_data = schema({"validate", "--schema", schema_file, file("bad.json", "{")});
+  EXPECT_EQ(bad_data.status, 1) << bad_data.err;
   EXPECT_EQ(bad_data.out, "root\tInvalid JSON: Cannot parse the JSON content\n1 error found\n");
 
-  EXPECT_EQ(run("validate " + schema).status, 2);
-  EXPECT_EQ(run("validate --schema " + (dir_ / "missing").string() + " " + schema).status, 2);
+  EXPECT_EQ(schema({"validate", schema_file}).status, 2);
+  EXPECT_EQ(schema({"validate", "--schema", dir_ + "/missing", schema_file}).status, 2);
 }
 
-TEST_F(SchemaCliTest, GenerateMockAndLibrary) {
-  SchemaRun generated = run("generate " + file("d.json", R"({"a":null,"b":[1,2.5]})"));
-  EXPECT_EQ(generated.status, 0);
+TEST_F(SchemaCli, GenerateMockAndLibrary) {
+  CliRun generated = schema({"generate", file("d.json", R"({"a":null,"b":[1,2.5]})")});
+  EXPECT_EQ(generated.status, 0) << generated.err;
   EXPECT_EQ(generated.out,
             "{\n  \"type\": \"object\",\n  \"properties\": {\n    \"b\": {\n      \"type\": \"array\",\n"
             "      \"items\": {\n        \"oneOf\": [\n          {\n            \"type\": \"integer\"\n          },\n"
             "          {\n            \"type\": \"number\"\n          }\n        ]\n      }\n    }\n  },\n"
             "  \"required\": [\n    \"b\"\n  ]\n}\n");
-  EXPECT_EQ(run("generate " + file("bad.json", "[")).status, 1);
+  EXPECT_EQ(schema({"generate", file("bad.json", "[")}).status, 1);
 
-  auto schema = file("s.json", R"({"type":"object","properties":{"id":{"type":"integer"}}})");
-  SchemaRun rows = run("mock --profile users --count 4 --seed 42 " + schema);
-  EXPECT_EQ(rows.status, 0);
+  const std::string schema_file = file("s.json", R"({"type":"object","properties":{"id":{"type":"integer"}}})");
+  CliRun rows = schema({"mock", "--profile", "users", "--count", "4", "--seed", "42", schema_file});
+  EXPECT_EQ(rows.status, 0) << rows.err;
   EXPECT_EQ(rows.out,
             "[\n  {\n    \"id\": 88\n  },\n  {\n    \"id\": 222\n  },\n  {\n    \"id\": 25\n  },\n  {\n    \"id\": 118\n  }\n]\n");
-  EXPECT_EQ(run("mock --count 4 --seed 42 < " + schema).out, rows.out);
-  EXPECT_EQ(run("mock --count x " + schema).status, 2);
-  EXPECT_EQ(run("mock " + file("n.json", "5")).out, "Provide a valid schema first\n");
+  EXPECT_EQ(schema({"mock", "--count", "4", "--seed", "42"}, read_file(schema_file)).out, rows.out);
+  EXPECT_EQ(schema({"mock", "--count", "x", schema_file}).status, 2);
+  CliRun no_schema = schema({"mock", file("n.json", "5")});
+  EXPECT_EQ(no_schema.status, 1);
+  EXPECT_EQ(no_schema.err, "Provide a valid schema first\n");
 
-  SchemaRun library = run("library");
-  EXPECT_EQ(library.status, 0);
+  CliRun library = schema({"library"});
+  EXPECT_EQ(library.status, 0) << library.err;
   EXPECT_EQ(library.out.substr(0, 4), "AWS\n");
   EXPECT_NE(library.out.find("  REST API Product\tCommon product object schema for e-commerce APIs\n"), std::string::npos);
-  EXPECT_EQ(run("library 'Stripe Customer'").out.substr(0, 2), "{\n");
-  EXPECT_EQ(run("library nope").status, 1);
-  EXPECT_EQ(run("frobnicate").status, 2);
+  EXPECT_EQ(schema({"library", "Stripe Customer"}).out.substr(0, 2), "{\n");
+  EXPECT_EQ(schema({"library", "nope"}).status, 1);
+  EXPECT_EQ(schema({"frobnicate"}).status, 2);
 }
 
 }  // namespace
