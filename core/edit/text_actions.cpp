@@ -9,21 +9,40 @@ namespace quillon {
 
 namespace {
 
-TextActionResult notice(NoticeKind kind, std::string_view message) {
+// A notification: its kind, its code and its English text.
+struct Said {
+  NoticeKind kind = NoticeKind::None;
+  std::string_view code;
+  std::string_view message;
+};
+
+constexpr Said kSaysNothing{};
+constexpr Said kBlank{NoticeKind::Info, "addJsonFirst", kAddJsonFirst};
+constexpr Said kFormatted{NoticeKind::Success, "formatted", "JSON formatted successfully!"};
+constexpr Said kStringified{NoticeKind::Success, "stringified", "JSON stringified successfully!"};
+constexpr Said kStringParsed{NoticeKind::Success, "stringParsed", "JSON string parsed successfully!"};
+constexpr Said kNotAString{NoticeKind::Info, "notAString", "JSON is already parsed \xE2\x80\x94 it is not a string."};
+
+TextActionResult notice(const Said& said) {
   TextActionResult r;
-  r.notice = kind;
-  r.message = message;
+  r.notice = said.kind;
+  r.code = said.code;
+  r.message = said.message;
   return r;
 }
 
 TextActionResult invalid_json(const Error& error) {
-  TextActionResult r = notice(NoticeKind::Error, "Invalid JSON: " + error.message);
+  TextActionResult r;
+  r.notice = NoticeKind::Error;
+  r.code = "invalidJson";
+  r.detail = error.message;
+  r.message = "Invalid JSON: " + error.message;
   r.offer_fix = true;
   return r;
 }
 
-TextActionResult changed(std::string text, NoticeKind kind = NoticeKind::None, std::string_view message = {}) {
-  TextActionResult r = notice(kind, message);
+TextActionResult changed(std::string text, const Said& said = kSaysNothing) {
+  TextActionResult r = notice(said);
   r.text = std::move(text);
   return r;
 }
@@ -44,12 +63,11 @@ namespace {
 
 // The document, unwrapped, written with `layout`: into the result's text, or
 // to `sink` in pieces when there is one.
-TextActionResult written(Document parsed, Layout layout, const JsonSink* sink, NoticeKind kind = NoticeKind::None,
-                         std::string_view message = {}) {
+TextActionResult written(Document parsed, Layout layout, const JsonSink* sink, const Said& said = kSaysNothing) {
   Document doc = unwrap_strings(std::move(parsed));
-  if (!sink) return changed(write_json(doc, doc.root(), layout), kind, message);
+  if (!sink) return changed(write_json(doc, doc.root(), layout), said);
   write_json_pieces(doc, doc.root(), layout, *sink);
-  return notice(kind, message);
+  return notice(said);
 }
 
 // Texts up to this size are written again straight from the text, which is
@@ -60,7 +78,7 @@ constexpr std::size_t kReformatMaxText = std::size_t{16} << 20;
 // The text written with `layout` when that way takes it: a string value is
 // left to the Document's way, which unwraps JSON held in strings.
 bool reformatted(std::string_view text, Layout layout, const JsonSink* sink, TextActionResult& result,
-                 NoticeKind kind = NoticeKind::None, std::string_view message = {}) {
+                 const Said& said = kSaysNothing) {
   if (text.size() > kReformatMaxText) return false;
   PodArray<char> out;
   Kind root;
@@ -68,33 +86,31 @@ bool reformatted(std::string_view text, Layout layout, const JsonSink* sink, Tex
     return false;
   if (sink) {
     (*sink)(view_of(out));
-    result = notice(kind, message);
+    result = notice(said);
   } else {
-    result = changed(std::string(view_of(out)), kind, message);
+    result = changed(std::string(view_of(out)), said);
   }
   return true;
 }
 
 TextActionResult beautify(std::string_view text, const JsonSink* sink) {
-  if (is_blank(text)) return notice(NoticeKind::Info, kAddJsonFirst);
+  if (is_blank(text)) return notice(kBlank);
   TextActionResult result;
-  if (reformatted(text, Layout::Indented, sink, result, NoticeKind::Success, "JSON formatted successfully!"))
-    return result;
+  if (reformatted(text, Layout::Indented, sink, result, kFormatted)) return result;
   auto parsed = parse_json(text);
   if (!parsed.ok()) return invalid_json(parsed.error());
-  return written(std::move(parsed).value(), Layout::Indented, sink, NoticeKind::Success,
-                 "JSON formatted successfully!");
+  return written(std::move(parsed).value(), Layout::Indented, sink, kFormatted);
 }
 
 TextActionResult minify(std::string_view text, const JsonSink* sink) {
-  if (is_blank(text)) return notice(NoticeKind::Info, kAddJsonFirst);
+  if (is_blank(text)) return notice(kBlank);
   TextActionResult result;
   if (reformatted(text, Layout::Compact, sink, result)) return result;
   auto parsed = parse_json(text);
   if (!parsed.ok()) {
     if (!sink) return changed(collapse_white_space(text));
     (*sink)(collapse_white_space(text));
-    return notice(NoticeKind::None, {});
+    return notice(kSaysNothing);
   }
   return written(std::move(parsed).value(), Layout::Compact, sink);
 }
@@ -107,22 +123,20 @@ TextActionResult beautify_text_to(std::string_view text, const JsonSink& sink) {
 TextActionResult minify_text_to(std::string_view text, const JsonSink& sink) { return minify(text, &sink); }
 
 TextActionResult stringify_text(std::string_view text) {
-  if (is_blank(text)) return notice(NoticeKind::Info, kAddJsonFirst);
+  if (is_blank(text)) return notice(kBlank);
   auto parsed = parse_json(text);
   if (!parsed.ok()) return invalid_json(parsed.error());
   const Document& doc = parsed.value();
-  return changed(json_string(write_json(doc, doc.root(), Layout::Compact)), NoticeKind::Success,
-                 "JSON stringified successfully!");
+  return changed(json_string(write_json(doc, doc.root(), Layout::Compact)), kStringified);
 }
 
 TextActionResult unstringify_text(std::string_view text) {
-  if (is_blank(text)) return notice(NoticeKind::Info, kAddJsonFirst);
+  if (is_blank(text)) return notice(kBlank);
   auto parsed = parse_json(text);
   if (!parsed.ok()) return invalid_json(parsed.error());
   const Document& doc = parsed.value();
-  if (doc.kind(doc.root()) != Kind::String)
-    return notice(NoticeKind::Info, "JSON is already parsed \xE2\x80\x94 it is not a string.");
-  return changed(std::string(doc.string(doc.root())), NoticeKind::Success, "JSON string parsed successfully!");
+  if (doc.kind(doc.root()) != Kind::String) return notice(kNotAString);
+  return changed(std::string(doc.string(doc.root())), kStringParsed);
 }
 
 std::string collapse_white_space(std::string_view text) {

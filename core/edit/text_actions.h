@@ -17,6 +17,11 @@ struct TextActionResult {
   std::optional<std::string> text;  // the new editor text; nullopt leaves it
   NoticeKind notice = NoticeKind::None;
   std::string message;              // the notification's text
+  // The same notification as a code the window words in the user's language:
+  // "addJsonFirst", "formatted", "stringified", "stringParsed", "notAString" or
+  // "invalidJson" (with the parser's message as `detail`); empty when nothing is said.
+  std::string_view code;
+  std::string detail;
   // The invalid-JSON notification: its second line is the "Click here to
   // auto-fix →" button that runs Fix, and it closes after 5,000 ms.
   bool offer_fix = false;

@@ -16,6 +16,7 @@ TEST(TextActions, BlankTextAsksForJson) {
       EXPECT_FALSE(r.text.has_value());
       EXPECT_EQ(r.notice, NoticeKind::Info);
       EXPECT_EQ(r.message, "Please add JSON first!");
+      EXPECT_EQ(r.code, "addJsonFirst");
     }
   }
 }
@@ -39,6 +40,7 @@ TEST(TextActions, BeautifyUnwrapsStringsAndRewritesNumbers) {
     EXPECT_EQ(*r.text, c.output) << c.input;
     EXPECT_EQ(r.notice, NoticeKind::Success);
     EXPECT_EQ(r.message, "JSON formatted successfully!");
+    EXPECT_EQ(r.code, "formatted");
   }
 }
 
@@ -49,6 +51,8 @@ TEST(TextActions, InvalidJsonOffersFix) {
     EXPECT_EQ(r.notice, NoticeKind::Error);
     EXPECT_TRUE(r.offer_fix);
     EXPECT_EQ(r.message, "Invalid JSON: Expected a value but found '}' at line 1, column 6");
+    EXPECT_EQ(r.code, "invalidJson");
+    EXPECT_EQ(r.detail, "Expected a value but found '}' at line 1, column 6");
   }
 }
 
@@ -78,10 +82,12 @@ TEST(TextActions, StringifyAndParseRoundTrip) {
   ASSERT_TRUE(s.text.has_value());
   EXPECT_EQ(*s.text, R"("[1,2]")");
   EXPECT_EQ(s.message, "JSON stringified successfully!");
+  EXPECT_EQ(s.code, "stringified");
   TextActionResult p = unstringify_text(*s.text);
   ASSERT_TRUE(p.text.has_value());
   EXPECT_EQ(*p.text, "[1,2]");
   EXPECT_EQ(p.message, "JSON string parsed successfully!");
+  EXPECT_EQ(p.code, "stringParsed");
 
   TextActionResult big = stringify_text(R"({"id": 12345678901234567890})");
   EXPECT_EQ(*big.text, R"("{\"id\":12345678901234567890}")");
@@ -93,6 +99,7 @@ TEST(TextActions, ParseLeavesNonStringsAndTakesContentExactly) {
   EXPECT_FALSE(r.text.has_value());
   EXPECT_EQ(r.notice, NoticeKind::Info);
   EXPECT_EQ(r.message, kAlreadyParsed);
+  EXPECT_EQ(r.code, "notAString");
   // Content that is not JSON becomes the text as it is; only one layer comes off.
   EXPECT_EQ(*unstringify_text(R"("not json {")").text, "not json {");
   EXPECT_EQ(*unstringify_text(R"("\"[1]\"")").text, "\"[1]\"");
