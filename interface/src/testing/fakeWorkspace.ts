@@ -27,7 +27,11 @@ export function fakeCalls(overrides: Partial<DocumentCalls> = {}): DocumentCalls
       message: 'done',
       offerFix: false,
     })),
-    repair: vi.fn(async ({ text }: TextArg) => ({ fixed: text, success: false, changes: ['Could not fix automatically'] })),
+    repair: vi.fn(async ({ text }: TextArg) =>
+      text.trim() === ''
+        ? { status: 'empty' as const, fixed: '', success: false, changes: [] }
+        : { status: 'failed' as const, fixed: text, success: false, changes: ['Could not fix automatically'] },
+    ),
     importText: vi.fn(async ({ text }: TextArg) => ({ json: text, convertedFrom: null, successMessage: 'JSON file loaded' })),
     saveExport: vi.fn(async (_format, name: string) => `/home/ada/${name}`),
     ...overrides,

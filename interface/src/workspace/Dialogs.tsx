@@ -37,13 +37,13 @@ export function ShortcutsDialog({ onClose, diagnostics }: { onClose(): void; dia
     <Modal title={t('workspace.shortcuts')} testId="shortcuts-dialog" onClose={onClose}>
       {SHORTCUT_TABLE.map((group) => (
         <section key={group.heading} className="qn-shortcut-group">
-          <h3>{group.heading}</h3>
+          <h3>{t(group.heading)}</h3>
           <ul>
             {group.entries.map((entry) => (
               <li key={entry.action}>
                 <span>
-                  {entry.action}
-                  {entry.note && <small className="qn-shortcut-note">{entry.note}</small>}
+                  {t(entry.action)}
+                  {entry.note && <small className="qn-shortcut-note">{t(entry.note)}</small>}
                 </span>
                 <span className="qn-keys">
                   {entry.keys.map((key, index) => (

@@ -84,14 +84,14 @@ describe('text actions', () => {
 
 describe('Fix', () => {
   it.each([
-    ['valid text', { fixed: '{\n  "a": 1\n}', success: true, changes: ['JSON is already valid'] }, '{"a":1}', 'info: JSON is already valid!'],
-    ['a full repair', { fixed: '{\n  "a": 1\n}', success: true, changes: ['Removed trailing commas', 'JSON successfully fixed and formatted!'] }, '{\n  "a": 1\n}', 'success: JSON fixed successfully!'],
-    ['a partial repair', { fixed: '{"a": bad', success: false, changes: ['Some fixes applied but JSON is still invalid'] }, '{"a": bad', 'warning: Partial fix applied. Some errors may remain.'],
-    ['no repair', { fixed: '{"a":1', success: false, changes: ['Could not fix automatically'] }, '{"a":1', 'error: Could not fix JSON automatically.'],
-  ])('%s', async (_name, reply, text, message) => {
-    const calls = fakeCalls({ repair: vi.fn(async () => reply as { fixed: string; success: boolean; changes: string[] }) });
+    ['valid text', { status: 'valid', fixed: '{\n  "a": 1\n}', success: true, changes: ['JSON is already valid'] }, '{"a":1}', 'info: JSON is already valid!'],
+    ['a full repair', { status: 'fixed', fixed: '{\n  "a": 1\n}', success: true, changes: ['Removed trailing commas', 'JSON successfully fixed and formatted!'] }, '{\n  "a": 1\n}', 'success: JSON fixed successfully!'],
+    ['a partial repair', { status: 'partial', fixed: '{"a": bad', success: false, changes: ['Some fixes applied but JSON is still invalid'] }, '{"a": bad', 'warning: Partial fix applied. Some errors may remain.'],
+    ['no repair', { status: 'failed', fixed: '{"a":1', success: false, changes: ['Could not fix automatically'] }, '{"a":1', 'error: Could not fix JSON automatically.'],
+  ] as const)('%s', async (_name, reply, text, message) => {
+    const calls = fakeCalls({ repair: vi.fn(async () => ({ ...reply, changes: [...reply.changes] })) });
     const { ctx, messages } = fakeContext(calls);
-    ctx.store.setText(reply.changes[0] === 'JSON is already valid' ? '{"a":1}' : '{"a":1');
+    ctx.store.setText(reply.status === 'valid' ? '{"a":1}' : '{"a":1');
     await runFix(ctx);
     expect(ctx.store.get().text).toBe(text);
     expect(ctx.store.get().fixing).toBe(false);
@@ -101,7 +101,7 @@ describe('Fix', () => {
   });
 
   it('ignores a second Fix while one is running', async () => {
-    type Reply = { fixed: string; success: boolean; changes: string[] };
+    type Reply = { status: 'fixed'; fixed: string; success: boolean; changes: string[] };
     let finish: (value: Reply) => void = () => {};
     const calls = fakeCalls({ repair: vi.fn(() => new Promise<Reply>((resolve) => (finish = resolve))) });
     const { ctx } = fakeContext(calls);
@@ -109,7 +109,7 @@ describe('Fix', () => {
     const first = runFix(ctx);
     await runFix(ctx);
     expect(calls.repair).toHaveBeenCalledTimes(1);
-    finish({ fixed: '{\n  "a": 1\n}', success: true, changes: ['x'] });
+    finish({ status: 'fixed', fixed: '{\n  "a": 1\n}', success: true, changes: ['x'] });
     await first;
   });
 });

@@ -52,12 +52,12 @@ const NOTICES: readonly string[] = ['none', 'success', 'info', 'warning', 'error
 
 export type FixStatus = 'empty' | 'valid' | 'fixed' | 'partial' | 'failed';
 
+/** The Fix outcome as the core judged it, and the repaired text. */
 export interface RepairReply {
+  status: FixStatus;
   fixed: string;
   success: boolean;
   changes: string[];
-  /** The outcome as the core judged it; absent from older answers. */
-  status?: FixStatus;
 }
 
 const FIX_STATUSES: readonly string[] = ['empty', 'valid', 'fixed', 'partial', 'failed'];
@@ -145,12 +145,12 @@ export function createDocumentCalls(client: CoreClient = core) {
     },
     async repair(text: TextArg): Promise<RepairReply> {
       const { result, body } = await client.callBulk<Record<string, unknown> | null>('repair_json', {}, text);
-      const status = typeof result?.status === 'string' && FIX_STATUSES.includes(result.status) ? result.status : undefined;
+      const status = typeof result?.status === 'string' && FIX_STATUSES.includes(result.status) ? result.status : 'failed';
       return {
+        status: status as FixStatus,
         fixed: body ?? stringOr(result?.fixed, ''),
         success: result?.success === true,
         changes: Array.isArray(result?.changes) ? (result.changes as unknown[]).map(String) : [],
-        ...(status && { status: status as FixStatus }),
       };
     },
     /** Converts YAML, XML and CSV (chosen by name and media type); a failure rejects with the parser's message. */

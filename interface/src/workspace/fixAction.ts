@@ -1,18 +1,20 @@
-// Fix: the core repairs; the screen applies the outcome and says how it went.
+// Fix: the core repairs and judges the outcome; the screen applies it and words it.
 import { t } from '../shell/LocaleService';
-import { isBlank, type WorkspaceContext } from './context';
-import { failureMessage, type FixStatus, type RepairReply } from './documentCalls';
+import type { WorkspaceContext } from './context';
+import { failureMessage, type FixStatus } from './documentCalls';
 import { parseIntoDocument } from './parseFlows';
 
-export const ALREADY_VALID_NOTE = 'JSON is already valid';
+const OUTCOMES: Record<FixStatus, { kind: 'info' | 'success' | 'warning' | 'error'; key: string; replaces: boolean }> = {
+  empty: { kind: 'info', key: 'workspace.addJsonFirst', replaces: false },
+  valid: { kind: 'info', key: 'workspace.alreadyValid', replaces: false },
+  fixed: { kind: 'success', key: 'workspace.fixed', replaces: true },
+  partial: { kind: 'warning', key: 'workspace.partialFix', replaces: true },
+  failed: { kind: 'error', key: 'workspace.fixFailed', replaces: false },
+};
 
 export async function runFix(ctx: WorkspaceContext): Promise<void> {
   const { text, fixing } = ctx.store.get();
   if (fixing) return;
-  if (isBlank(text)) {
-    ctx.notify.info(t('workspace.addJsonFirst'));
-    return;
-  }
   ctx.store.update({ fixing: true });
   let reply;
   try {
@@ -25,32 +27,10 @@ export async function runFix(ctx: WorkspaceContext): Promise<void> {
   ctx.store.update({ fixing: false });
   // Typed on meanwhile: the repair of the old text would throw the new one away.
   if (ctx.store.get().text !== text) return;
-  const status = reply.status ?? statusOf(reply, text);
-  if (status === 'empty') {
-    ctx.notify.info(t('workspace.addJsonFirst'));
-    return;
-  }
-  if (status === 'valid') {
-    ctx.notify.info(t('workspace.alreadyValid'));
-    return;
-  }
-  if (status === 'fixed') {
+  const outcome = OUTCOMES[reply.status];
+  if (outcome.replaces) {
     ctx.store.setText(reply.fixed);
     await parseIntoDocument(ctx);
-    ctx.notify.success(t('workspace.fixed'));
-    return;
   }
-  if (status === 'partial') {
-    ctx.store.setText(reply.fixed);
-    await parseIntoDocument(ctx);
-    ctx.notify.warning(t('workspace.partialFix'));
-    return;
-  }
-  ctx.notify.error(t('workspace.fixFailed'));
-}
-
-/** The outcome from the repair result itself, for answers that do not name it. */
-function statusOf(reply: RepairReply, text: string): FixStatus {
-  if (reply.success) return reply.changes.length === 1 && reply.changes[0] === ALREADY_VALID_NOTE ? 'valid' : 'fixed';
-  return reply.fixed !== text ? 'partial' : 'failed';
+  ctx.notify[outcome.kind](t(outcome.key));
 }

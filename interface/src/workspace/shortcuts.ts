@@ -41,6 +41,7 @@ export function focusTakesPaste(active: Element | null): boolean {
   return (active as HTMLElement).isContentEditable === true;
 }
 
+/** One line of the shortcuts dialog; `action` and `note` are dictionary keys. */
 export interface ShortcutEntry {
   action: string;
   keys: string[];
@@ -48,6 +49,7 @@ export interface ShortcutEntry {
 }
 
 export interface ShortcutGroup {
+  /** A dictionary key. */
   heading: string;
   entries: ShortcutEntry[];
 }
@@ -55,28 +57,28 @@ export interface ShortcutGroup {
 // The minus on the key caps is U+2212.
 export const SHORTCUT_TABLE: readonly ShortcutGroup[] = [
   {
-    heading: 'JSON actions',
+    heading: 'shortcuts.jsonActions',
     entries: [
-      { action: 'Paste from clipboard', keys: ['Ctrl', 'V'], note: 'When the editor is not focused' },
-      { action: 'Open file', keys: ['Ctrl', 'O'] },
-      { action: 'Save', keys: ['Ctrl', 'S'] },
-      { action: 'Save As', keys: ['Ctrl', 'Shift', 'S'] },
-      { action: 'Beautify', keys: ['Ctrl', 'Shift', 'B'] },
-      { action: 'Minify', keys: ['Ctrl', 'Shift', 'M'] },
-      { action: 'Stringify', keys: ['Ctrl', 'Shift', 'Y'] },
-      { action: 'Parse', keys: ['Ctrl', 'Shift', 'P'] },
-      { action: 'Fix JSON', keys: ['Ctrl', 'Shift', 'X'] },
-      { action: 'Clear editor', keys: ['Ctrl', 'L'] },
+      { action: 'shortcuts.paste', keys: ['Ctrl', 'V'], note: 'shortcuts.pasteNote' },
+      { action: 'shortcuts.open', keys: ['Ctrl', 'O'] },
+      { action: 'shortcuts.save', keys: ['Ctrl', 'S'] },
+      { action: 'shortcuts.saveAs', keys: ['Ctrl', 'Shift', 'S'] },
+      { action: 'shortcuts.beautify', keys: ['Ctrl', 'Shift', 'B'] },
+      { action: 'shortcuts.minify', keys: ['Ctrl', 'Shift', 'M'] },
+      { action: 'shortcuts.stringify', keys: ['Ctrl', 'Shift', 'Y'] },
+      { action: 'shortcuts.parse', keys: ['Ctrl', 'Shift', 'P'] },
+      { action: 'shortcuts.fix', keys: ['Ctrl', 'Shift', 'X'] },
+      { action: 'shortcuts.clear', keys: ['Ctrl', 'L'] },
     ],
   },
   {
-    heading: 'Editor',
+    heading: 'shortcuts.editor',
     entries: [
-      { action: 'Search tree', keys: ['Ctrl', 'F'] },
-      { action: 'Increase font size', keys: ['Ctrl', 'Shift', '+'] },
-      { action: 'Decrease font size', keys: ['Ctrl', 'Shift', '\u2212'] },
-      { action: 'Zoom page in', keys: ['Ctrl', '+'] },
-      { action: 'Zoom page out', keys: ['Ctrl', '\u2212'] },
+      { action: 'shortcuts.searchTree', keys: ['Ctrl', 'F'] },
+      { action: 'shortcuts.increaseFont', keys: ['Ctrl', 'Shift', '+'] },
+      { action: 'shortcuts.decreaseFont', keys: ['Ctrl', 'Shift', '\u2212'] },
+      { action: 'shortcuts.zoomIn', keys: ['Ctrl', '+'] },
+      { action: 'shortcuts.zoomOut', keys: ['Ctrl', '\u2212'] },
     ],
   },
 ];
