@@ -1,240 +1,55 @@
 // The workspace: the navigation bar's tab row, the action toolbar, the editor and the
 // view (side by side in dual mode), the parse status line and the two dialogs. The
-// state lives in the workspace store, so it survives visits to the tool screens.
-import { HostTextMirror } from '../bridge/hostTextMirror';
+// state lives in the workspace store, so it survives visits to the tool screens; the
+// start-up, the document file session, the shortcuts and the tour live in hooks of
+// their own.
 import { useCallback, useEffect, useRef, useState, type CSSProperties } from 'react';
-import { appVersion, isDesktopHost } from '../bridge/DesktopBridge';
-import { core, type CoreCallInfo } from '../bridge/core';
-import { useHostEvent } from '../bridge/useHostEvent';
 import { CodeEditorPane } from '../editor/CodeEditorPane';
-import { EditorPreferences, useEditorPreferences } from '../editor/EditorPreferences';
+import { useEditorPreferences } from '../editor/EditorPreferences';
 import { loadEditor } from '../editor/loadEditor';
-import { VIEW_TAB_EVENT } from '../shell/hostNavigation';
+import { Diagnostics } from '../shell/Diagnostics';
 import { t } from '../shell/LocaleService';
 import { ScreenFrame } from '../shell/ScreenFrame';
-import { VIEW_TAB_SESSION_KEY, preferenceStore, sessionStore } from '../shell/stores';
+import { preferenceStore } from '../shell/stores';
 import { defaultContext, type WorkspaceContext } from './context';
 import { ShortcutsDialog, WhatsNewDialog } from './Dialogs';
-import { handleOpen, handleSave, handleSaveAs, importFile, openPath, windowTitle } from './documentFiles';
+import { importFile } from './documentFiles';
 import { runExport } from './exportAction';
 import { runFix } from './fixAction';
-import { TOUR_COMPLETED_KEY, WHATS_NEW_KEY, readSplit, readViewType, storeSplit, storeViewType } from './layoutPrefs';
-import { LiveParse, parseAndShow, startParsing, stopParsing } from './parseFlows';
+import { WHATS_NEW_KEY, storeSplit, storeViewType } from './layoutPrefs';
 import { SplitDivider } from './SplitDivider';
-import { focusTakesPaste, shortcutFor, type ShortcutAction } from './shortcuts';
+import { changeTab, openSearch } from './tabFlows';
 import { clear, copy, paste, transform } from './textActions';
 import { Toolbar } from './Toolbar';
+import { useDocumentSession } from './useDocumentSession';
+import { useTourOpenTree, useWhatsNewTrigger } from './useTourHooks';
+import { useWorkspaceShortcuts } from './useWorkspaceShortcuts';
+import { useWorkspaceStartup } from './useWorkspaceStartup';
 import { SearchBar, type SearchBarHandle } from '../views/tree/SearchBar';
 import { TreeView } from '../views/tree/TreeView';
-import { ValidationCheck } from './validationCheck';
-import { isViewType, useWorkspace, type ViewType, type WorkspaceTab } from './workspaceStore';
-
-export const TOUR_OPEN_TREE_EVENT = 'quillon-tour-open-tree';
-export const TOUR_COMPLETED_EVENT = 'quillon-tour-completed';
+import { useWorkspace, type ViewType, type WorkspaceTab } from './workspaceStore';
 
 // The editor component starts loading as soon as the workspace module is loaded.
 loadEditor().catch(() => {});
-
-/** Tab change from the tab row or a view-tab request. */
-export async function changeTab(ctx: WorkspaceContext, tab: WorkspaceTab): Promise<void> {
-  if (tab === 'text' || tab === 'stats' || tab === 'jq') EditorPreferences.setDualMode(false);
-  if (tab === 'viewer' || tab === 'stats') await parseAndShow(ctx, tab);
-  else ctx.store.update({ activeTab: tab === 'jq' ? 'jq' : 'text' });
-}
-
-/** A view-tab request (native View menu, or parked while a tool screen was shown). */
-export function performViewTab(ctx: WorkspaceContext, request: unknown): void {
-  if (isViewType(request)) {
-    ctx.store.update({ viewType: request });
-    void changeTab(ctx, 'viewer');
-  } else if (request === 'text' || request === 'stats' || request === 'jq') {
-    void changeTab(ctx, request);
-  }
-}
-
-export async function openSearch(ctx: WorkspaceContext): Promise<void> {
-  if (await parseAndShow(ctx, 'viewer')) ctx.store.update({ viewType: 'tree', searchVisible: true });
-}
-
-function Diagnostics() {
-  const [calls, setCalls] = useState<CoreCallInfo[] | null>(null);
-  const [failure, setFailure] = useState('');
-  const [version, setVersion] = useState('');
-  useEffect(() => {
-    const owner = new AbortController();
-    core
-      .listCalls({ signal: owner.signal })
-      .then((list) => setCalls(list))
-      .catch((error: unknown) => {
-        if (!owner.signal.aborted) setFailure(error instanceof Error ? error.message : String(error));
-      });
-    appVersion()
-      .then((text) => !owner.signal.aborted && setVersion(text))
-      .catch(() => {});
-    return () => owner.abort();
-  }, []);
-  // Kept out of sight: the end-to-end tests read the core's call list and the version here.
-  return (
-    <div hidden data-testid="diagnostics">
-      <span data-testid="app-version">{version}</span>
-      {failure && <span data-testid="core-error">{failure}</span>}
-      {calls && (
-        <ul data-testid="core-calls">
-          {calls.map((call) => (
-            <li key={call.name} data-call={call.name} title={call.summary}>
-              {call.name}
-            </li>
-          ))}
-        </ul>
-      )}
-    </div>
-  );
-}
 
 export function WorkspaceScreen({ ctx = defaultContext }: { ctx?: WorkspaceContext }) {
   const state = useWorkspace(ctx.store);
   const prefs = useEditorPreferences();
   const area = useRef<HTMLDivElement>(null);
-  const helpers = useRef<{ validation: ValidationCheck; live: LiveParse; mirror: HostTextMirror } | null>(null);
-  if (!helpers.current)
-    helpers.current = { validation: new ValidationCheck(ctx), live: new LiveParse(ctx), mirror: new HostTextMirror(ctx.calls, ctx.store) };
-  const { validation, live, mirror } = helpers.current;
   const searchBar = useRef<SearchBarHandle>(null);
   const [searchHasResults, setSearchHasResults] = useState(true);
 
-  // Start-up: parse lane, stored layout, text watchers; all undone when the screen goes.
-  useEffect(() => {
-    startParsing(ctx);
-    const split = readSplit();
-    if (split !== null) ctx.store.update({ splitRatio: split });
-    const frame = requestAnimationFrame(() => {
-      const view = readViewType();
-      if (view) ctx.store.update({ viewType: view });
-    });
-    const stopWatching = ctx.store.onTextChange((text) => {
-      validation.textChanged(text);
-      live.textChanged();
-    });
-    return () => {
-      cancelAnimationFrame(frame);
-      stopWatching();
-      validation.stop();
-      live.stop();
-      stopParsing(ctx);
-      ctx.store.update({ parsing: false, exportMenuOpen: false });
-    };
-  }, [ctx, validation, live]);
-
-  // The live parse runs while dual mode is on.
-  useEffect(() => {
-    if (prefs.dualMode) live.start();
-    else live.stop();
-  }, [prefs.dualMode, live]);
-
-  // The document file session, inside the desktop host.
-  useEffect(() => {
-    if (!isDesktopHost()) return undefined;
-    let active = true;
-    const { currentPath } = ctx.store.get();
-    ctx.bridge.setWindowTitle(windowTitle(currentPath, ctx.bridge.baseName)).catch(() => {});
-    if (ctx.store.claimLaunchFile()) {
-      ctx.bridge
-        .launchFilePath()
-        .then((path) => {
-          if (path && active) return openPath(ctx, path, () => active);
-          return undefined;
-        })
-        .catch(() => {});
-    }
-    const parked = sessionStore.get(VIEW_TAB_SESSION_KEY);
-    if (parked !== null) {
-      sessionStore.remove(VIEW_TAB_SESSION_KEY);
-      performViewTab(ctx, parked);
-    }
-    return () => {
-      active = false;
-    };
-  }, [ctx]);
-
-  useHostEvent('quillon://open', () => void handleOpen(ctx), [ctx]);
-  useHostEvent('quillon://save', () => void handleSave(ctx), [ctx]);
-  useHostEvent('quillon://save-as', () => void handleSaveAs(ctx), [ctx]);
-  useHostEvent(VIEW_TAB_EVENT, (payload) => performViewTab(ctx, payload), [ctx]);
-
-  // The guided tour asks for the tree in the viewer, without parsing.
-  useEffect(() => {
-    const openTree = () => ctx.store.update({ viewType: 'tree', activeTab: 'viewer' });
-    window.addEventListener(TOUR_OPEN_TREE_EVENT, openTree);
-    return () => window.removeEventListener(TOUR_OPEN_TREE_EVENT, openTree);
-  }, [ctx]);
-
-  // What's new: once per installation and version.
-  useEffect(() => {
-    let seen: string | null;
-    try {
-      seen = window.localStorage.getItem(WHATS_NEW_KEY);
-    } catch {
-      return undefined;
-    }
-    if (seen === 'true') return undefined;
-    const timers: ReturnType<typeof setTimeout>[] = [];
-    const show = (delay: number) =>
-      timers.push(
-        setTimeout(() => {
-          if (preferenceStore.get(WHATS_NEW_KEY) !== 'true') ctx.store.update({ whatsNewOpen: true });
-        }, delay),
-      );
-    const onTourDone = () => show(400);
-    if (preferenceStore.get(TOUR_COMPLETED_KEY) === 'true') show(900);
-    else window.addEventListener(TOUR_COMPLETED_EVENT, onTourDone);
-    return () => {
-      window.removeEventListener(TOUR_COMPLETED_EVENT, onTourDone);
-      timers.forEach(clearTimeout);
-    };
-  }, [ctx]);
+  const mirror = useWorkspaceStartup(ctx, prefs.dualMode);
+  useDocumentSession(ctx);
+  useTourOpenTree(ctx);
+  useWhatsNewTrigger(ctx);
 
   // The field takes the focus in the frame after the bar is shown (or asked for again).
   const focusSearchSoon = useCallback(() => {
     requestAnimationFrame(() => searchBar.current?.focusInput());
   }, []);
 
-  const runShortcut = useCallback(
-    (action: ShortcutAction) => {
-      switch (action) {
-        case 'search':
-          return void openSearch(ctx).then(focusSearchSoon);
-        case 'paste':
-          return void paste(ctx);
-        case 'clear':
-          return clear(ctx);
-        case 'open':
-          return isDesktopHost() ? void handleOpen(ctx) : undefined;
-        case 'save':
-          return isDesktopHost() ? void handleSave(ctx) : undefined;
-        case 'saveAs':
-          return isDesktopHost() ? void handleSaveAs(ctx) : undefined;
-        case 'fix':
-          return void runFix(ctx);
-        default:
-          return void transform(ctx, action);
-      }
-    },
-    [ctx, focusSearchSoon],
-  );
-
-  // Seen before any control, the editor included.
-  useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      const action = shortcutFor(event);
-      if (!action) return;
-      if (action === 'paste' && focusTakesPaste(document.activeElement)) return;
-      event.preventDefault();
-      event.stopPropagation();
-      runShortcut(action);
-    };
-    window.addEventListener('keydown', onKey, true);
-    return () => window.removeEventListener('keydown', onKey, true);
-  }, [runShortcut]);
+  useWorkspaceShortcuts(ctx, focusSearchSoon);
 
   const onTabChange = useCallback((tab: WorkspaceTab) => void changeTab(ctx, tab), [ctx]);
   const onViewTypeChange = useCallback(
