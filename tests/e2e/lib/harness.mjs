@@ -1,12 +1,13 @@
 // Drives the real Quillon window: a private Xvfb display, WebKitWebDriver, and
 // `quillon --automation` with a throw-away HOME and XDG folders per test file.
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, mkdirSync, rmSync, writeFileSync, openSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync, openSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, basename, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Builder, By, until } from 'selenium-webdriver';
+import { xwdToPng } from './xwd_png.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const projectRoot = join(here, '..', '..', '..');
@@ -26,9 +27,13 @@ function freePort() {
   });
 }
 
-// Xvfb picks a free display itself and tells us which through -displayfd.
-async function startDisplay() {
-  const proc = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], {
+// Xvfb picks a free display itself and tells us which through -displayfd. It
+// keeps the screen's pixels in `fbdir`/Xvfb_screen0 (an XWD file), which is
+// where failure screenshots come from: WebKitWebDriver's own screenshot of
+// this window stops answering soon after start, though the page keeps drawing.
+async function startDisplay(fbdir) {
+  const args = ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-fbdir', fbdir, '-nolisten', 'tcp'];
+  const proc = spawn('Xvfb', args, {
     stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
   });
   const display = await new Promise((resolve, reject) => {
@@ -50,7 +55,8 @@ export class Harness {
     this.root = mkdtempSync(join(tmpdir(), `quillon-e2e-${name}-`));
     this.home = join(this.root, 'home');
     this.files = join(this.root, 'files');
-    for (const d of [this.home, this.files, join(this.home, '.config'), join(this.home, '.local/share'), join(this.home, '.cache')])
+    this.framebuffer = join(this.root, 'framebuffer');
+    for (const d of [this.home, this.files, this.framebuffer, join(this.home, '.config'), join(this.home, '.local/share'), join(this.home, '.cache')])
       mkdirSync(d, { recursive: true });
   }
 
@@ -69,7 +75,7 @@ export class Harness {
   }
 
   async start() {
-    const { proc, display } = await startDisplay();
+    const { proc, display } = await startDisplay(this.framebuffer);
     this.xvfb = proc;
     this.display = display;
     this.port = await freePort();
@@ -189,13 +195,13 @@ export class Harness {
     return this.driver.executeScript('return window.__events');
   }
 
+  // The whole display, native dialogs and menus included, as a PNG.
   async screenshot(label) {
-    if (!this.driver) return;
+    if (!this.xvfb) return;
     try {
       mkdirSync(screenshotDir, { recursive: true });
       const file = join(screenshotDir, `${this.name}-${label.replace(/[^A-Za-z0-9_-]+/g, '_')}.png`);
-      // A window stuck behind a native dialog may never answer.
-      writeFileSync(file, Buffer.from(await withinTime(this.driver.takeScreenshot(), 10000, 'screenshot'), 'base64'));
+      writeFileSync(file, xwdToPng(readFileSync(join(this.framebuffer, 'Xvfb_screen0'))));
       console.log(`  screenshot: ${file}`);
     } catch (e) {
       console.log(`  (no screenshot: ${e.message})`);
