@@ -57,6 +57,24 @@ int run(int argc, char** argv) {
   // a value the user set (even empty) wins.
   setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
 
+  // Answered before any display is opened, like every command-line tool.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::puts(kVersion);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::printf(
+          "Usage: quillon [--inspect] [FILE]\n"
+          "Opens the %s window; FILE (a .json file or any existing file) is opened at start.\n\n"
+          "  --inspect    enable the web inspector\n"
+          "  --help       print this text\n"
+          "  --version    print the version\n",
+          kProductName);
+      return 0;
+    }
+  }
+
   // The jq worker is this same program in a child process, without a window.
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--jq-worker") == 0) return run_jq_worker(0, 1);
