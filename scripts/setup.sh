@@ -7,13 +7,14 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev
-  libjq-dev libfyaml-dev libxml2-dev libpcre2-dev libssl-dev libcurl4-openssl-dev
+  libonig-dev libfyaml-dev libxml2-dev libpcre2-dev libssl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev
   nodejs npm
   xvfb xauth xdotool webkit2gtk-driver x11-utils
   bubblewrap xdg-dbus-proxy
   python3 python3-yaml openssl clang libclang-rt-14-dev
   php-cli golang-go mono-mcs kotlin
+  librsvg2-bin appstream desktop-file-utils man-db
 )
 
 missing=()
