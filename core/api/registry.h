@@ -21,5 +21,6 @@ void register_codec_calls(std::vector<CallEntry>& table);  // codec_schemes, enc
 void register_tree_calls(std::vector<CallEntry>& table);  // tree_open, tree_rows, tree_toggle, tree_set_query, tree_set_mode, tree_expand_all, tree_collapse_all, tree_locate, tree_copy, tree_breadcrumb, tree_close
 void register_table_calls(std::vector<CallEntry>& table);  // table_open, table_shape, table_rows, table_columns, table_toggle, table_show_all, table_close
 void register_stats_calls(std::vector<CallEntry>& table);  // document_stats
+void register_node_graph_calls(std::vector<CallEntry>& table);  // node_graph_open, node_graph_search, node_graph_close
 
 }  // namespace quillon
