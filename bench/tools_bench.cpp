@@ -1,6 +1,6 @@
 // Structural diff of two 50 MB documents that differ in 1% of their leaves,
 // and validation of a 50 MB document against a schema with `pattern` and
-// `required`. Throughput is reported per byte of one document (aim: at least
+// `required`, written plainly and through `$ref` and `allOf`. Throughput is reported per byte of one document (aim: at least
 // 50 MB/s each). Parsing is outside the timed part.
 #include <benchmark/benchmark.h>
 
@@ -78,5 +78,28 @@ void BM_Validate50MB(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_Validate50MB)->Unit(benchmark::kMillisecond);
+
+// The same checks as real schemas write them: records through a $ref to
+// definitions, assembled with allOf.
+void BM_Validate50MBRefAllOf(benchmark::State& state) {
+  std::size_t bytes = 0;
+  const quillon::Document& data = parsed(false, &bytes);
+  auto schema = quillon::parse_json(
+      R"({"type":"array","items":{"$ref":"#/definitions/user"},"definitions":{)"
+      R"("named":{"required":["id","name"],"properties":{"id":{"type":"integer","minimum":0},)"
+      R"("name":{"type":"string","pattern":"^user_\\d+$"}}},)"
+      R"("user":{"type":"object","allOf":[{"$ref":"#/definitions/named"},{"required":["email"],)"
+      R"("properties":{"email":{"type":"string","pattern":"^[^@\\s]+@[^@\\s]+\\.[a-z]+$"},)"
+      R"("score":{"type":"number"},"tags":{"type":"array","items":{"type":"string"}}}}]}}})");
+  std::size_t errors = 0;
+  for (auto _ : state) {
+    auto found = quillon::validate_value(data, schema.value());
+    errors = found.size();
+    benchmark::DoNotOptimize(found.data());
+  }
+  state.counters["errors"] = static_cast<double>(errors);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_Validate50MBRefAllOf)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,11 +15,11 @@ namespace {
 // Generated schemas are interned: two values get the same id exactly when
 // their schemas would write the same JSON. This decides `items` without
 // writing any text, and keeps a deep or wide input linear in its size.
-enum class Form : char { Null, String, Boolean, Integer, Number, EmptyArray, Items, OneOf, Object };
+enum class Form : char { Null, String, Boolean, Integer, Number, EmptyArray, Items, AnyOf, Object };
 
 struct Shape {
   Form form;
-  std::vector<std::uint32_t> children;  // Items: one; OneOf: every element; Object: members
+  std::vector<std::uint32_t> children;  // Items: one; AnyOf: every element; Object: members
   std::vector<std::string_view> keys;   // Object: member names (views into the data)
 };
 
@@ -95,7 +95,7 @@ std::uint32_t shape_of(const Document& data, NodeId root, Interner& interner) {
       bool same = true;
       for (std::uint32_t other : f.ids) same = same && other == f.ids.front();
       id = same ? interner.intern({Form::Items, {f.ids.front()}, {}})
-                : interner.intern({Form::OneOf, std::move(f.ids), {}});
+                : interner.intern({Form::AnyOf, std::move(f.ids), {}});
     }
     stack.pop_back();
     if (stack.empty()) result = id;
@@ -127,12 +127,15 @@ void build(const Interner& interner, std::uint32_t root, DocumentBuilder& b) {
         b.end_object();
         break;
       case Form::Items:
-      case Form::OneOf:
+      case Form::AnyOf:
         b.string("array");
         b.key("items");
-        if (s.form == Form::OneOf) {
+        if (s.form == Form::AnyOf) {
           b.begin_object();
-          b.key("oneOf");
+          // anyOf, not oneOf: an element often fits several of the schemas
+          // ([1, 2.5] gives integer and number), and the schema must accept
+          // the sample it came from.
+          b.key("anyOf");
           b.begin_array();
         }
         stack.push_back(Frame{id});
@@ -162,7 +165,7 @@ void build(const Interner& interner, std::uint32_t root, DocumentBuilder& b) {
       case Form::Items:
         b.end_object();
         break;
-      case Form::OneOf:
+      case Form::AnyOf:
         b.end_array();
         b.end_object();
         b.end_object();

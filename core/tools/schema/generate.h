@@ -1,7 +1,7 @@
 #pragma once
 // Schema generation from a sample value: the kind of each value (integer for
 // numbers without a fractional part), `items` for arrays (one schema when all
-// elements agree, else oneOf with every element's schema in order), and for
+// elements agree, else anyOf with every element's schema in order), and for
 // objects `properties` and `required` over the members that are not null.
 
 #include <string>

@@ -12,6 +12,15 @@ std::optional<NodeId> member_of_kind(const Document& schema, NodeId node, std::s
   return std::nullopt;
 }
 
+// A subschema: an object or a boolean. Anything else imposes nothing.
+std::optional<NodeId> schema_member(const Document& schema, NodeId node, std::string_view name) {
+  auto found = schema.find(node, name);
+  if (!found) return std::nullopt;
+  Kind kind = schema.kind(*found);
+  if (kind == Kind::Object || kind == Kind::True || kind == Kind::False) return found;
+  return std::nullopt;
+}
+
 std::uint8_t type_bit(std::string_view name) {
   if (name == "null") return kTypeNull;
   if (name == "boolean") return kTypeBoolean;
@@ -34,10 +43,33 @@ void add_type_entry(SchemaKeywords& k, const Document& schema, NodeId entry) {
   }
 }
 
+void read_applicators(SchemaKeywords& k, const Document& schema, NodeId node, SchemaDraft draft) {
+  k.all_of = member_of_kind(schema, node, "allOf", Kind::Array);
+  k.any_of = member_of_kind(schema, node, "anyOf", Kind::Array);
+  k.one_of = member_of_kind(schema, node, "oneOf", Kind::Array);
+  k.not_schema = schema_member(schema, node, "not");
+  k.if_schema = schema_member(schema, node, "if");
+  if (k.if_schema) {
+    k.then_schema = schema_member(schema, node, "then");
+    k.else_schema = schema_member(schema, node, "else");
+  }
+  if (draft == SchemaDraft::Draft2020) {
+    k.dynamic_ref = member_of_kind(schema, node, "$dynamicRef", Kind::String);
+    k.unevaluated_items = schema_member(schema, node, "unevaluatedItems");
+    k.unevaluated_properties = schema_member(schema, node, "unevaluatedProperties");
+  }
+}
+
 }  // namespace
 
-SchemaKeywords read_schema_keywords(const Document& schema, NodeId node) {
+SchemaKeywords read_schema_keywords(const Document& schema, NodeId node, SchemaDraft draft) {
   SchemaKeywords k;
+  k.node = node;
+  k.ref = member_of_kind(schema, node, "$ref", Kind::String);
+  if (k.ref && draft == SchemaDraft::Draft7) {
+    k.leaf = false;
+    return k;
+  }
   if (auto type = schema.find(node, "type")) {
     k.has_type = true;
     if (schema.kind(*type) == Kind::Array) {
@@ -63,22 +95,55 @@ SchemaKeywords read_schema_keywords(const Document& schema, NodeId node) {
   k.min_length = member_of_kind(schema, node, "minLength", Kind::Number);
   k.max_length = member_of_kind(schema, node, "maxLength", Kind::Number);
   k.pattern = member_of_kind(schema, node, "pattern", Kind::String);
+  k.format = member_of_kind(schema, node, "format", Kind::String);
   k.minimum = member_of_kind(schema, node, "minimum", Kind::Number);
   k.maximum = member_of_kind(schema, node, "maximum", Kind::Number);
   k.exclusive_minimum = member_of_kind(schema, node, "exclusiveMinimum", Kind::Number);
   k.exclusive_maximum = member_of_kind(schema, node, "exclusiveMaximum", Kind::Number);
   k.multiple_of = member_of_kind(schema, node, "multipleOf", Kind::Number);
+
   k.min_items = member_of_kind(schema, node, "minItems", Kind::Number);
   k.max_items = member_of_kind(schema, node, "maxItems", Kind::Number);
   if (auto unique = schema.find(node, "uniqueItems")) k.unique_items = schema.kind(*unique) == Kind::True;
-  k.items = member_of_kind(schema, node, "items", Kind::Object);
+  if (draft == SchemaDraft::Draft2020) k.tuple = member_of_kind(schema, node, "prefixItems", Kind::Array);
+  if (!k.tuple) k.tuple = member_of_kind(schema, node, "items", Kind::Array);  // the tuple form of draft-07
+  if (auto items = schema_member(schema, node, "items")) k.rest_items = items;
+  else if (k.tuple && !(draft == SchemaDraft::Draft2020 && schema.find(node, "prefixItems")))
+    k.rest_items = schema_member(schema, node, "additionalItems");
+  k.contains = schema_member(schema, node, "contains");
+  if (draft == SchemaDraft::Draft2020 && k.contains) {
+    k.min_contains = member_of_kind(schema, node, "minContains", Kind::Number);
+    k.max_contains = member_of_kind(schema, node, "maxContains", Kind::Number);
+  }
+
   k.required = member_of_kind(schema, node, "required", Kind::Array);
   if ((k.properties = schema.find(node, "properties")))
     k.properties_is_object = schema.kind(*k.properties) == Kind::Object;
-  if (auto additional = schema.find(node, "additionalProperties"))
-    k.no_additional = schema.kind(*additional) == Kind::False;
+  if (auto patterns = member_of_kind(schema, node, "patternProperties", Kind::Object)) {
+    for (std::uint32_t i = 0; i < schema.size(*patterns); ++i) {
+      NodeId member = schema.child(*patterns, i);
+      Kind kind = schema.kind(member);
+      if (kind != Kind::Object && kind != Kind::True && kind != Kind::False) continue;
+      // The pattern is the member's name: keep the name's node by looking it
+      // up as a string later; here only its index matters.
+      k.pattern_properties.push_back(PatternProperty{i, member, false, nullptr});
+    }
+    if (!k.pattern_properties.empty()) k.pattern_properties_node = *patterns;
+  }
+  if ((k.additional = schema_member(schema, node, "additionalProperties")))
+    k.no_additional = schema.kind(*k.additional) == Kind::False;
   k.min_properties = member_of_kind(schema, node, "minProperties", Kind::Number);
   k.max_properties = member_of_kind(schema, node, "maxProperties", Kind::Number);
+  if (draft == SchemaDraft::Draft7) {
+    k.dependent_required = k.dependent_schemas = member_of_kind(schema, node, "dependencies", Kind::Object);
+  } else {
+    k.dependent_required = member_of_kind(schema, node, "dependentRequired", Kind::Object);
+    k.dependent_schemas = member_of_kind(schema, node, "dependentSchemas", Kind::Object);
+  }
+  k.property_names = schema_member(schema, node, "propertyNames");
+
+  read_applicators(k, schema, node, draft);
+  k.leaf = !(k.ref || k.dynamic_ref || k.all_of || k.any_of || k.one_of || k.not_schema || k.if_schema);
   return k;
 }
 

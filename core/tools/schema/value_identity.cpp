@@ -48,13 +48,26 @@ bool same_value(const Document& a, NodeId a_node, const Document& b, NodeId b_no
       case Kind::String:
         if (a.string(x) != b.string(y)) return false;
         break;
-      case Kind::Array:
+      case Kind::Array: {
+        std::uint32_t size = a.size(x);
+        if (size != b.size(y)) return false;
+        for (std::uint32_t i = size; i-- > 0;) pending.emplace_back(a.child(x, i), b.child(y, i));
+        break;
+      }
       case Kind::Object: {
         std::uint32_t size = a.size(x);
         if (size != b.size(y)) return false;
+        // Names are unique within an object, so the same count and every name
+        // of one found in the other make the same set of names.
         for (std::uint32_t i = size; i-- > 0;) {
-          if (kind == Kind::Object && a.key(x, i) != b.key(y, i)) return false;
-          pending.emplace_back(a.child(x, i), b.child(y, i));
+          std::string_view key = a.key(x, i);
+          if (b.key(y, i) == key) {
+            pending.emplace_back(a.child(x, i), b.child(y, i));
+            continue;
+          }
+          auto other = b.find(y, key);
+          if (!other) return false;
+          pending.emplace_back(a.child(x, i), *other);
         }
         break;
       }
@@ -66,30 +79,46 @@ bool same_value(const Document& a, NodeId a_node, const Document& b, NodeId b_no
 }
 
 std::uint64_t value_hash(const Document& doc, NodeId node) {
-  std::uint64_t h = 0;
-  std::vector<NodeId> pending{node};
-  while (!pending.empty()) {
-    NodeId n = pending.back();
-    pending.pop_back();
+  // Post-order: a container's hash is built from its children's. Object
+  // members are summed so that their order does not count.
+  struct Frame {
+    NodeId node;
+    std::uint32_t next;
+    std::uint64_t hash;
+  };
+  std::vector<Frame> stack;
+  auto leaf = [&](NodeId n) -> std::uint64_t {
     Kind kind = doc.kind(n);
-    h = mix(h, static_cast<std::uint64_t>(kind));
-    switch (kind) {
-      case Kind::Number: h = mix(h, number_hash(doc, n)); break;
-      case Kind::String: h = mix(h, text_hash(doc.string(n))); break;
-      case Kind::Array:
-      case Kind::Object: {
-        std::uint32_t size = doc.size(n);
-        h = mix(h, size);
-        for (std::uint32_t i = size; i-- > 0;) {
-          if (kind == Kind::Object) h = mix(h, text_hash(doc.key(n, i)));
-          pending.push_back(doc.child(n, i));
-        }
-        break;
-      }
-      default: break;
+    std::uint64_t h = mix(0, static_cast<std::uint64_t>(kind));
+    if (kind == Kind::Number) h = mix(h, number_hash(doc, n));
+    else if (kind == Kind::String) h = mix(h, text_hash(doc.string(n)));
+    return h;
+  };
+  if (!doc.is_container(node)) return leaf(node);
+  stack.push_back({node, 0, mix(mix(0, static_cast<std::uint64_t>(doc.kind(node))), doc.size(node))});
+  std::uint64_t finished = 0;
+  while (true) {
+    Frame& f = stack.back();
+    if (f.next == doc.size(f.node)) {
+      finished = f.hash;
+      stack.pop_back();
+      if (stack.empty()) return finished;
+      Frame& parent = stack.back();
+      const std::uint32_t i = parent.next++;
+      if (doc.kind(parent.node) == Kind::Object) parent.hash += mix(text_hash(doc.key(parent.node, i)), finished);
+      else parent.hash = mix(parent.hash, finished);
+      continue;
     }
+    NodeId child = doc.child(f.node, f.next);
+    if (doc.is_container(child)) {
+      stack.push_back({child, 0, mix(mix(0, static_cast<std::uint64_t>(doc.kind(child))), doc.size(child))});
+      continue;
+    }
+    std::uint64_t h = leaf(child);
+    const std::uint32_t i = f.next++;
+    if (doc.kind(f.node) == Kind::Object) f.hash += mix(text_hash(doc.key(f.node, i)), h);
+    else f.hash = mix(f.hash, h);
   }
-  return h;
 }
 
 }  // namespace quillon

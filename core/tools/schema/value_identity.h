@@ -1,8 +1,9 @@
 #pragma once
 // Identity of values for `enum`, `const` and `uniqueItems`: two values are the
-// same when their compact JSON would be the same, except that numbers compare
-// by exact decimal value (so 1 and 1.0 match while two 64-bit ids that differ
-// in the last digit do not). Member order counts. Iterative.
+// same when they are the same JSON value: objects with the same members in
+// any order, arrays element by element, numbers by exact decimal value (so 1
+// and 1.0 match while two 64-bit ids that differ in the last digit do not).
+// Iterative.
 
 #include <cstdint>
 

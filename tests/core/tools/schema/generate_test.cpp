@@ -32,7 +32,7 @@ TEST(GenerateTest, SchemasFromSamples) {
       {"1e400", R"({"type":"integer"})"},
       {"2.5", R"({"type":"number"})"},
       {"[]", R"({"type":"array","items":{}})"},
-      {"[1,2.5,3]", R"({"type":"array","items":{"oneOf":[{"type":"integer"},{"type":"number"},{"type":"integer"}]}})"},
+      {"[1,2.5,3]", R"({"type":"array","items":{"anyOf":[{"type":"integer"},{"type":"number"},{"type":"integer"}]}})"},
       {R"([{"a":1},{"a":2,"b":null}])",
        R"({"type":"array","items":{"type":"object","properties":{"a":{"type":"integer"}},"required":["a"]}})"},
       {R"({"a":null})", R"({"type":"object","properties":{}})"},
@@ -41,7 +41,7 @@ TEST(GenerateTest, SchemasFromSamples) {
        R"({"type":"object","properties":{"b":{"type":"string"},"a":{"type":"array","items":{"type":"array","items":{}}},)"
        R"("c":{"type":"object","properties":{"d":{"type":"boolean"}},"required":["d"]}},"required":["b","a","c"]})"},
       {R"([{"a":1},{"b":1}])",
-       R"({"type":"array","items":{"oneOf":[{"type":"object","properties":{"a":{"type":"integer"}},"required":["a"]},)"
+       R"({"type":"array","items":{"anyOf":[{"type":"object","properties":{"a":{"type":"integer"}},"required":["a"]},)"
        R"({"type":"object","properties":{"b":{"type":"integer"}},"required":["b"]}]}})"},
       {R"([[1],[2]])", R"({"type":"array","items":{"type":"array","items":{"type":"integer"}}})"},
   };

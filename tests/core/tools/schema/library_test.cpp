@@ -60,7 +60,7 @@ TEST(LibraryTest, SchemasValidateTypicalData) {
       {"Stripe Payment Intent", R"({"amount":100,"currency":"USD","payment_method_types":["card","cash"]})",
        {"currency: String must match pattern ^[a-z]{3}$",
         R"(payment_method_types[1]: Value must be one of: "card", "us_bank_account", "sepa_debit")"}},
-      {"Stripe Customer", R"({"email":"a@b.c","metadata":{"k":1}})", {}},
+      {"Stripe Customer", R"({"email":"a@b.c","metadata":{"k":1}})", {"metadata.k: Expected type string, got number"}},
       {"REST API User", R"({"id":1,"username":"bob","email":"b@x","age":151})", {"age: Value must be <= 150"}},
       {"REST API Product", R"({"id":"p1","name":"","price":-1,"currency":"EUR","tags":["a",2]})",
        {"name: String length must be >= 1", "price: Value must be >= 0", "tags[1]: Expected type string, got number"}},

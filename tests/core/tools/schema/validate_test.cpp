@@ -58,7 +58,8 @@ TEST(ValidateTest, ExamplesAndRules) {
       {R"({"x":{"a":[{"b":1}]}})",
        R"({"properties":{"x":{"properties":{"a":{"items":{"properties":{"b":{"const":2}}}}}}}})",
        {"x.a[0].b: Value must be exactly 2"}},
-      {R"({"b":2,"a":1})", R"({"enum":[{"a":1,"b":2}]})", {R"(root: Value must be one of: {"a":1,"b":2})"}},
+      {R"({"b":2,"a":1})", R"({"enum":[{"a":1,"b":2}]})", {}},  // member order does not count
+      {R"({"b":2,"a":1})", R"({"enum":[{"a":1,"b":3}]})", {R"(root: Value must be one of: {"a":1,"b":3})"}},
       {"3", R"({"enum":[1,"two",[3]]})", {R"(root: Value must be one of: 1, "two", [3])"}},
       {"1", R"({"enum":[]})", {"root: Value must be one of: "}},
       {"1", R"({"enum":[1.0]})", {}},
@@ -66,7 +67,8 @@ TEST(ValidateTest, ExamplesAndRules) {
       {"0", R"({"const":null})", {"root: Value must be exactly null"}},
       {R"("ab")", R"({"minLength":3,"maxLength":1})",
        {"root: String length must be >= 3", "root: String length must be <= 1"}},
-      {"\"\xF0\x9F\x98\x80\"", R"({"maxLength":1})", {"root: String length must be <= 1"}},
+      {"\"\xF0\x9F\x98\x80\"", R"({"maxLength":1})", {}},  // lengths count characters
+      {"\"\xF0\x9F\x98\x80\xC3\xA9\"", R"({"maxLength":1})", {"root: String length must be <= 1"}},
       {R"("ab")", R"({"minLength":"3"})", {}},
       {"5", R"({"exclusiveMinimum":5,"exclusiveMaximum":5,"maximum":4.5})",
        {"root: Value must be <= 4.5", "root: Value must be > 5", "root: Value must be < 5"}},
@@ -76,17 +78,19 @@ TEST(ValidateTest, ExamplesAndRules) {
       {"[]", R"({"minItems":1})", {"root: Array must have >= 1 items"}},
       {"[1,2,3]", R"({"maxItems":2})", {"root: Array must have <= 2 items"}},
       {"[1,1]", R"({"uniqueItems":1})", {}},
-      {"[1,[2]]", R"({"items":[{"type":"string"}]})", {}},
+      {"[1,[2]]", R"({"items":[{"type":"string"}]})", {"root[0]: Expected type string, got number"}},
       {"{}", R"({"minProperties":1})", {"root: Object must have >= 1 properties"}},
       {R"({"a":1,"b":2})", R"({"maxProperties":1})", {"root: Object must have <= 1 properties"}},
-      {R"({"a":1})", R"({"additionalProperties":false})", {}},
-      {R"({"a":1})", R"({"properties":{},"additionalProperties":{"type":"string"}})", {}},
+      {R"({"a":1})", R"({"additionalProperties":false})", {R"(root: Additional property "a" is not allowed)"}},
+      {R"({"a":1})", R"({"properties":{},"additionalProperties":{"type":"string"}})",
+       {"a: Expected type string, got number"}},
       {R"({"a":1,"b":2,"c":3,"d":4,"e":5})",
-       R"({"properties":{"a":null,"b":false,"c":0,"d":"","e":[{"type":"string"}]}})", {}},
+       R"({"properties":{"a":null,"b":false,"c":0,"d":"","e":[{"type":"string"}]}})", {"b: No value is allowed here"}},
       {R"({"a":1})", R"({"properties":{"a":true}})", {}},
       {"1", R"(["type","string"])", {}},
       {"1", "true", {}},
-      {"1", R"({"allOf":[{"type":"string"}],"$ref":"#/x","format":"email"})", {}},
+      {"1", "false", {"root: No value is allowed here"}},
+      {R"("x")", R"({"format":"email"})", {}},  // a format is only an annotation unless checked
   };
   for (const auto& c : cases) EXPECT_EQ(errors(c.data, c.schema), c.expected) << c.data << " against " << c.schema;
 }
