@@ -56,6 +56,11 @@ export function encodeRequest(args: Record<string, unknown>, body?: string): str
   return body === undefined ? json : json + SEPARATOR + body;
 }
 
+/** The same framing with bytes as the body (an image the page drew), sent as they are. */
+export function encodeBytesRequest(args: Record<string, unknown>, body: Uint8Array): Blob {
+  return new Blob([JSON.stringify(args), SEPARATOR, body as Uint8Array<ArrayBuffer>]);
+}
+
 /** Turns the host's answer into a reply, or throws a CoreError with the core's message. */
 export function decodeResponse<T>(call: string, contentType: string | null, text: string): CoreReply<T> {
   // The window currently delivers app:// answers without their Content-Type; a bulk answer
@@ -115,7 +120,7 @@ export function createCoreClient(config: CoreClientConfig) {
   async function send<T>(
     name: string,
     args: Record<string, unknown>,
-    body: string | undefined,
+    body: string | Uint8Array | undefined,
     options: CallOptions,
   ): Promise<CoreReply<T>> {
     if (!config.available()) throw new CoreError(name, CORE_UNAVAILABLE);
@@ -123,7 +128,7 @@ export function createCoreClient(config: CoreClientConfig) {
     try {
       response = await config.fetch('core/' + encodeURIComponent(name), {
         method: 'POST',
-        body: encodeRequest(args, body),
+        body: body instanceof Uint8Array ? encodeBytesRequest(args, body) : encodeRequest(args, body),
         signal: options.signal,
       });
     } catch (error) {
@@ -149,6 +154,15 @@ export function createCoreClient(config: CoreClientConfig) {
       options: CallOptions = {},
     ): Promise<T> {
       return (await request<T>(name, args, body, options)).result;
+    },
+    /** Runs a call whose body is bytes rather than text (an image to save). */
+    async callBytes<T = unknown>(
+      name: string,
+      args: Record<string, unknown>,
+      body: Uint8Array,
+      options: CallOptions = {},
+    ): Promise<T> {
+      return (await send<T>(name, args, body, options)).result;
     },
     /** Runs a core call whose answer may carry a bulk text (formatted documents, exports). */
     callBulk<T = unknown>(

@@ -187,6 +187,28 @@ export const en: Dictionary = {
     zoomIn: 'Zoom page in',
     zoomOut: 'Zoom page out',
   },
+  nodeGraph: {
+    empty: 'Parse JSON to see the node view.',
+    searchPlaceholder: 'Search JSON',
+    map: 'Map',
+    hideMap: 'Hide map',
+    partialBanner:
+      'Showing {shown} of {total} nodes. Capped at 250 so the graph stays usable \u2014 this is a partial diagram, not the full document. Use Text or Tree for everything.',
+    fieldsOmitted: '+{n} fields omitted for readability',
+    rowsOmitted: '+{rows} rows omitted for readability',
+    columnsOmitted: '+{columns} columns omitted (showing key union, first {shown})',
+    footerJoin: ' \u00b7 ',
+    emptyObject: '{ }',
+    emptyCell: '\u2014',
+    truncated: 'trunc',
+    truncatedTip: 'Value truncated for this card. Open Text view for the full string.',
+    export: 'Export',
+    exportTitle: 'Save the whole diagram as an image',
+    exportSvg: 'SVG image',
+    exportPng: 'PNG image',
+    exported: 'Diagram saved as {format}',
+    exportFailed: 'Unable to export the diagram',
+  },
   table: {
     empty: 'Parse JSON to see the table view.',
     gridBanner:
