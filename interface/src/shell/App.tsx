@@ -1,9 +1,23 @@
 import { HashRouter, Navigate, Route, Routes } from 'react-router';
+import type { ComponentType } from 'react';
+import { EncoderDecoderScreen } from '../tools/codec/EncoderDecoderScreen';
 import { EmptyToolScreen } from '../tools/EmptyToolScreen';
+import { JwtDecoderScreen } from '../tools/jwt/JwtDecoderScreen';
 import { WorkspaceCloseGuard } from '../workspace/WorkspaceCloseGuard';
 import { WorkspaceScreen } from '../workspace/WorkspaceScreen';
 import { Notifications } from './Notifications';
 import { ROUTES, WORKSPACE_ROUTE } from './routes';
+
+/** The tool screens built so far, by route; the others show an empty frame. */
+const TOOL_SCREENS: Record<string, ComponentType> = {
+  '/jwt-decoder': JwtDecoderScreen,
+  '/encoder-decoder': EncoderDecoderScreen,
+};
+
+function ToolScreen({ path, name }: { path: string; name: string }) {
+  const Screen = TOOL_SCREENS[path];
+  return Screen ? <Screen /> : <EmptyToolScreen name={name} />;
+}
 
 /** The screens by route; the router around them is the caller's (hash router in the app). */
 export function AppRoutes() {
@@ -12,7 +26,7 @@ export function AppRoutes() {
       <Routes>
         <Route path={WORKSPACE_ROUTE} element={<WorkspaceScreen />} />
         {ROUTES.filter((route) => route.path !== WORKSPACE_ROUTE).map((route) => (
-          <Route key={route.path} path={route.path} element={<EmptyToolScreen name={route.name} />} />
+          <Route key={route.path} path={route.path} element={<ToolScreen path={route.path} name={route.name} />} />
         ))}
         <Route path="*" element={<Navigate to={WORKSPACE_ROUTE} replace />} />
       </Routes>
