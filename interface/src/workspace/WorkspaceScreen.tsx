@@ -27,6 +27,7 @@ import { useWorkspaceShortcuts } from './useWorkspaceShortcuts';
 import { useWorkspaceStartup } from './useWorkspaceStartup';
 import { SearchBar, type SearchBarHandle } from '../views/tree/SearchBar';
 import { TreeView } from '../views/tree/TreeView';
+import { NodeGraphView } from '../views/node-graph/NodeGraphView';
 import { useWorkspace, type ViewType, type WorkspaceTab } from './workspaceStore';
 
 // The editor component starts loading as soon as the workspace module is loaded.
@@ -108,6 +109,9 @@ export function WorkspaceScreen({ ctx = defaultContext }: { ctx?: WorkspaceConte
           clipboard={ctx.clipboard}
           notify={ctx.notify}
         />
+      )}
+      {state.viewType === 'node' && (
+        <NodeGraphView documentId={state.document ? state.document.id : null} fontFamily={prefs.fontFamily} />
       )}
     </div>
   );
