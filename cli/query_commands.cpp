@@ -3,13 +3,23 @@
 // results indented (several jq results gathered into one array), a string
 // result as plain text. `jq-worker` serves the desktop program's jq requests
 // on standard input and output; it is not meant to be run by hand.
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <string>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "cli/command.h"
 #include "cli/io.h"
 #include "core/common/text.h"
 #include "core/document/parse.h"
 #include "core/document/write.h"
+#include "core/query/jq_containment.h"
 #include "core/query/jq_run.h"
 #include "core/query/jq_worker.h"
 #include "core/query/jsonpath.h"
@@ -47,6 +57,46 @@ int print_result(const Result<std::string>& result) {
   return 0;
 }
 
+// Runs `body` in a child process, so that a fault inside libjq (a crash, a
+// failed assertion, memory that runs out) ends with a message and status 1
+// instead of the signal. The child writes its output only once it has all
+// of it, so a fault leaves no partial output. An interrupt, a termination or
+// a closed output pipe ends this process as it would have ended jq; the child
+// dies with its parent.
+int run_contained(const std::function<int()>& body) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t parent = ::getpid();
+  const pid_t child = ::fork();
+  if (child < 0) return body();  // no process to spare: run it here
+  if (child == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(1);
+    prepare_jq_child_process();
+    int status = body();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::_exit(status);
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) {
+      write_error("The jq engine could not be followed: " + std::string(std::strerror(errno)));
+      return 1;
+    }
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) != kJqOutOfMemoryStatus) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) {
+    int signal = WTERMSIG(status);
+    if (signal == SIGINT || signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT || signal == SIGPIPE) {
+      std::signal(signal, SIG_DFL);
+      ::raise(signal);
+    }
+  }
+  write_error(jq_stop_message(status));
+  return 1;
+}
+
 constexpr const char* kJqUsage = "jq FILTER [FILE]";
 constexpr const char* kJsonPathUsage = "jsonpath EXPR [FILE]";
 constexpr const char* kSuggestUsage = "suggest [--mode jq|jsonpath] [FILE]";
@@ -56,9 +106,11 @@ int run_jq_command(const std::vector<std::string>& args) {
   if (!parsed) return usage_error(kJqUsage, "quillon-cli jq: unknown option");
   if (parsed->positionals.empty() || parsed->positionals.size() > 2)
     return usage_error(kJqUsage, "quillon-cli jq: give a filter and at most one file");
-  std::string text;
-  if (!read_query_input(*parsed, text)) return 1;
-  return print_result(run_jq(text, parsed->positionals[0]));
+  return run_contained([&] {
+    std::string text;
+    if (!read_query_input(*parsed, text)) return 1;
+    return print_result(run_jq(text, parsed->positionals[0]));
+  });
 }
 
 int run_jsonpath_command(const std::vector<std::string>& args) {

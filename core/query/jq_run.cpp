@@ -6,8 +6,11 @@
 #include "core/common/text.h"
 #include "core/document/parse.h"
 #include "core/document/write.h"
-#include "core/query/jq_library.h"
 #include "core/query/parse_message.h"
+
+extern "C" {
+#include "jq/src/jq.h"
+}
 
 namespace quillon {
 
@@ -15,13 +18,9 @@ namespace {
 
 using TextResult = Result<std::string>;
 
-// The loaded library, once jq_library() has answered one.
-const JqLibrary& lib() { return *jq_library(); }
-
-bool is_valid(jv value) { return lib().get_kind(value) != JV_KIND_INVALID; }
+bool is_valid(jv value) { return jv_get_kind(value) != JV_KIND_INVALID; }
 
 constexpr const char* kNoState = "Failed to initialize jq: could not create the jq state";
-constexpr const char* kNoLibrary = "Failed to initialize jq: could not load libjq.so.1";
 
 std::string megabytes(std::size_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
 
@@ -31,9 +30,9 @@ std::string too_large(std::size_t cap) {
 
 std::string jv_text(jv string) {  // consumes
   std::string out;
-  if (lib().get_kind(string) == JV_KIND_STRING)
-    out.assign(lib().string_value(string), static_cast<std::size_t>(lib().string_length_bytes(lib().copy(string))));
-  lib().free(string);
+  if (jv_get_kind(string) == JV_KIND_STRING)
+    out.assign(jv_string_value(string), static_cast<std::size_t>(jv_string_length_bytes(jv_copy(string))));
+  jv_free(string);
   return out;
 }
 
@@ -41,13 +40,14 @@ std::string jv_text(jv string) {  // consumes
 // standard error; this collects the same text.
 void collect_error(void* data, jv message) {
   auto* diagnostics = static_cast<std::string*>(data);
-  message = lib().format_error(message);
+  message = jq_format_error(message);
   *diagnostics += jv_text(message);
   *diagnostics += '\n';
 }
 
-// `debug` messages are not errors; the panel has nowhere to show them.
-void drop_debug(void*, jv message) { lib().free(message); }
+// `debug` and `stderr` messages are not errors; the panel has nowhere to show
+// them, and in the worker process standard error is the window's.
+void drop_message(void*, jv message) { jv_free(message); }
 
 std::string first_line(std::string_view text) {
   text = trim(text);
@@ -61,85 +61,84 @@ TextResult failure_from(std::string_view diagnostics, int exit_code) {
 }
 
 struct StateDeleter {
-  void operator()(jq_state* jq) const { lib().teardown(&jq); }
+  void operator()(jq_state* jq) const { jq_teardown(&jq); }
 };
 using State = std::unique_ptr<jq_state, StateDeleter>;
 
 }  // namespace
 
 Result<Unit> check_jq_engine() {
-  if (!jq_library()) return Result<Unit>::failure(kNoLibrary);
-  State jq(lib().init());
+  State jq(jq_init());
   if (!jq) return Result<Unit>::failure(kNoState);
   return ok_status();
 }
 
 TextResult run_jq_filter(std::string_view compact_input, std::string_view filter, std::size_t output_cap) {
-  if (!jq_library()) return TextResult::failure(kNoLibrary);
-  State jq(lib().init());
+  State jq(jq_init());
   if (!jq) return TextResult::failure(kNoState);
   std::string diagnostics;
-  lib().set_error_cb(jq.get(), collect_error, &diagnostics);
-  lib().set_debug_cb(jq.get(), drop_debug, nullptr);
+  jq_set_error_cb(jq.get(), collect_error, &diagnostics);
+  jq_set_debug_cb(jq.get(), drop_message, nullptr);
+  jq_set_stderr_cb(jq.get(), drop_message, nullptr);
   // No module search path: a filter cannot import files from the disk.
-  lib().set_attr(jq.get(), lib().string("JQ_LIBRARY_PATH"), lib().array());
+  jq_set_attr(jq.get(), jv_string("JQ_LIBRARY_PATH"), jv_array());
 
   const std::string program(filter);
   if (program.find('\0') != std::string::npos)
     return TextResult::failure("jq: error: the filter contains a NUL character");
-  if (!lib().compile(jq.get(), program.c_str())) return failure_from(diagnostics, 3);
+  if (!jq_compile(jq.get(), program.c_str())) return failure_from(diagnostics, 3);
 
   if (compact_input.size() > INT_MAX) return TextResult::failure(too_large(output_cap));
-  jv_parser* parser = lib().parser_new(0);
-  lib().parser_set_buf(parser, compact_input.data(), static_cast<int>(compact_input.size()), 0);
-  jv input = lib().parser_next(parser);
-  lib().parser_free(parser);
+  jv_parser* parser = jv_parser_new(0);
+  jv_parser_set_buf(parser, compact_input.data(), static_cast<int>(compact_input.size()), 0);
+  jv input = jv_parser_next(parser);
+  jv_parser_free(parser);
   if (!is_valid(input)) {
-    if (!lib().invalid_has_msg(lib().copy(input))) {
-      lib().free(input);
+    if (!jv_invalid_has_msg(jv_copy(input))) {
+      jv_free(input);
       return TextResult::failure("parse error: the input is empty");
     }
-    return TextResult::failure("parse error: " + jv_text(lib().invalid_get_msg(input)));
+    return TextResult::failure("parse error: " + jv_text(jv_invalid_get_msg(input)));
   }
 
-  lib().start(jq.get(), input, 0);
+  jq_start(jq.get(), input, 0);
   std::string output;
   jv result;
-  while (is_valid(result = lib().next(jq.get()))) {
-    output += jv_text(lib().dump_string(result, 0));
+  while (is_valid(result = jq_next(jq.get()))) {
+    output += jv_text(jv_dump_string(result, 0));
     output += '\n';
     if (output.size() > output_cap) return TextResult::failure(too_large(output_cap));
   }
 
-  if (lib().halted(jq.get())) {
-    lib().free(result);
-    jv code = lib().get_exit_code(jq.get());
+  if (jq_halted(jq.get())) {
+    jv_free(result);
+    jv code = jq_get_exit_code(jq.get());
     int exit_code = 0;
     if (!is_valid(code)) exit_code = 0;
-    else if (lib().get_kind(code) == JV_KIND_NUMBER) exit_code = static_cast<int>(lib().number_value(code));
+    else if (jv_get_kind(code) == JV_KIND_NUMBER) exit_code = static_cast<int>(jv_number_value(code));
     else exit_code = 5;
-    lib().free(code);
-    jv message = lib().get_error_message(jq.get());
-    if (lib().get_kind(message) == JV_KIND_STRING) {
+    jv_free(code);
+    jv message = jq_get_error_message(jq.get());
+    if (jv_get_kind(message) == JV_KIND_STRING) {
       diagnostics += jv_text(message);
-    } else if (lib().get_kind(message) != JV_KIND_NULL && is_valid(message)) {
-      diagnostics += jv_text(lib().dump_string(message, 0));
+    } else if (jv_get_kind(message) != JV_KIND_NULL && is_valid(message)) {
+      diagnostics += jv_text(jv_dump_string(message, 0));
       diagnostics += '\n';
     } else {
-      lib().free(message);
+      jv_free(message);
     }
     if (exit_code != 0) return failure_from(diagnostics, exit_code);
     return TextResult::success(std::move(output));
   }
-  if (lib().invalid_has_msg(lib().copy(result))) {
-    jv message = lib().invalid_get_msg(result);
-    if (lib().get_kind(message) == JV_KIND_STRING)
+  if (jv_invalid_has_msg(jv_copy(result))) {
+    jv message = jv_invalid_get_msg(result);
+    if (jv_get_kind(message) == JV_KIND_STRING)
       diagnostics += "jq: error (at <stdin>:0): " + jv_text(message) + "\n";
     else
-      diagnostics += "jq: error (at <stdin>:0) (not a string): " + jv_text(lib().dump_string(message, 0)) + "\n";
+      diagnostics += "jq: error (at <stdin>:0) (not a string): " + jv_text(jv_dump_string(message, 0)) + "\n";
     return failure_from(diagnostics, 5);
   }
-  lib().free(result);
+  jv_free(result);
   return TextResult::success(std::move(output));
 }
 

@@ -2,11 +2,16 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <optional>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "core/document/parse.h"
 #include "core/document/write.h"
+#include "core/query/jq_containment.h"
 #include "core/query/jq_frames.h"
 #include "core/query/jq_run.h"
 
@@ -37,7 +42,23 @@ int run_jq_worker(int in_fd, int out_fd) {
   // A client that goes away must end us through a failed write, not a signal
   // that might be handled elsewhere.
   std::signal(SIGPIPE, SIG_IGN);
+  prepare_jq_child_process();
+  if (int adjust = ::open("/proc/self/oom_score_adj", O_WRONLY | O_CLOEXEC); adjust >= 0) {
+    (void)!::write(adjust, "1000", 4);
+    ::close(adjust);
+  }
+  if (out_fd == STDOUT_FILENO) {
+    int channel = ::fcntl(out_fd, F_DUPFD_CLOEXEC, 3);
+    if (channel < 0) return 1;
+    std::fflush(stdout);
+    ::dup2(STDERR_FILENO, STDOUT_FILENO);
+    if (in_fd == out_fd) in_fd = channel;
+    out_fd = channel;
+  }
+  return serve_jq_requests(in_fd, out_fd);
+}
 
+int serve_jq_requests(int in_fd, int out_fd) {
   std::optional<std::string> engine_failure;  // the cause
   if (auto engine = check_jq_engine(); !engine.ok()) {
     std::string_view message = engine.error().message;

@@ -1,10 +1,13 @@
 #include "core/query/jq_worker_client.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <thread>
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -31,8 +34,9 @@ std::string string_member(const Document& doc, std::string_view name, bool& pres
 
 }  // namespace
 
-JqWorkerClient::JqWorkerClient(std::string executable, std::vector<std::string> args, std::size_t result_cap)
-    : executable_(std::move(executable)), args_(std::move(args)), result_cap_(result_cap) {}
+JqWorkerClient::JqWorkerClient(std::string executable, std::vector<std::string> args, std::size_t result_cap,
+                               std::size_t memory_limit)
+    : executable_(std::move(executable)), args_(std::move(args)), result_cap_(result_cap), memory_limit_(memory_limit) {}
 
 JqWorkerClient::~JqWorkerClient() {
   close();
@@ -96,9 +100,35 @@ Status JqWorkerClient::spawn(pid_t& pid_out, int& fd_out) {
     ::close(fds[0]);
     return Status::failure("cannot start " + executable_ + ": " + std::strerror(rc));
   }
+  if (memory_limit_) {
+    // Set from here, before the worker has read its first request: a worker
+    // that goes beyond it ends with the out-of-memory status.
+    rlimit data{memory_limit_, memory_limit_};
+    (void)::prlimit(pid, RLIMIT_DATA, &data, nullptr);
+  }
   pid_out = pid;
   fd_out = fds[0];
   return ok_status();
+}
+
+// The worker closed the channel without answering: it has ended or is
+// ending. Its status says why; one that lingers is killed.
+std::string JqWorkerClient::stop_message_locked() {
+  int status = 0;
+  pid_t ended = 0;
+  for (int waited_ms = 0; ended == 0 && waited_ms < 2000; waited_ms += 5) {
+    ended = ::waitpid(pid_, &status, WNOHANG);
+    if (ended < 0 && errno == EINTR) ended = 0;
+    else if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (ended == 0) {
+    ::kill(pid_, SIGKILL);
+    while ((ended = ::waitpid(pid_, &status, 0)) < 0 && errno == EINTR) {
+    }
+  }
+  if (ended != pid_) return "The jq engine stopped unexpectedly";
+  pid_ = -1;  // reaped here: reap_locked() only closes the channel
+  return jq_stop_message(status, memory_limit_);
 }
 
 void JqWorkerClient::reap_standby_locked() {
@@ -217,13 +247,15 @@ JqAnswer JqWorkerClient::run(std::uint64_t id, std::string_view json, std::strin
 
   lock.lock();
   busy_ = false;
+  std::string stopped;
+  if (!reply && !killed_ && pid_ > 0) stopped = stop_message_locked();
   if (!reply || killed_) reap_locked();
   const bool current = latest_ == id && generation_ == generation;
   idle_.notify_all();
   lock.unlock();
 
   if (!current) return superseded;
-  if (!reply) return failure("The jq worker stopped unexpectedly");
+  if (!reply) return failure(stopped.empty() ? std::string("The jq engine stopped unexpectedly") : stopped);
   auto message = parse_json(*reply);
   reply.reset();
   if (!message.ok() || message.value().kind(message.value().root()) != Kind::Object)

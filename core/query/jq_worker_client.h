@@ -4,6 +4,11 @@
 // newer request, or close(), kills a worker that is still busy (a filter
 // that never ends, say) and the next request goes to a fresh one.
 //
+// A worker that dies while it runs a filter (a libjq crash, or memory beyond
+// its limit) answers that request with the reason ("The jq engine stopped
+// unexpectedly (…)", "The jq engine ran out of memory (limit: N MB)"), and
+// the next request goes to a fresh one.
+//
 // A fresh worker is kept on standby (started, greeting already sent), so a
 // request that overtakes an endless filter does not wait for a process to
 // load; another standby is started whenever one is taken into service.
@@ -21,6 +26,7 @@
 #include <sys/types.h>
 
 #include "core/common/result.h"
+#include "core/query/jq_containment.h"
 
 namespace quillon {
 
@@ -35,8 +41,10 @@ class JqWorkerClient {
  public:
   // The worker is `executable` run with `args` (for instance the program
   // itself with "--jq-worker"); it is started on first use.
+  // Each worker may use `memory_limit` bytes of data (0: no limit).
   JqWorkerClient(std::string executable, std::vector<std::string> args,
-                 std::size_t result_cap = std::size_t{256} << 20);
+                 std::size_t result_cap = std::size_t{256} << 20,
+                 std::size_t memory_limit = default_jq_memory_limit());
   ~JqWorkerClient();
   JqWorkerClient(const JqWorkerClient&) = delete;
   JqWorkerClient& operator=(const JqWorkerClient&) = delete;
@@ -59,10 +67,12 @@ class JqWorkerClient {
   void kill_locked();
   void reap_locked();
   void reap_standby_locked();
+  std::string stop_message_locked();
 
   const std::string executable_;
   const std::vector<std::string> args_;
   const std::size_t result_cap_;
+  const std::size_t memory_limit_;
 
   std::mutex mutex_;
   std::condition_variable idle_;

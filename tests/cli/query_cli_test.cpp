@@ -37,7 +37,7 @@ TEST(QueryCli, JqPrintsWhatThePanelShows) {
   r = cli({"jq", ".a.b"}, R"({"a": 1})");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "jq: error (at <stdin>:0): Cannot index number with string \"b\"\n");
+  EXPECT_EQ(r.err, "jq: error (at <stdin>:0): Cannot index number with string (\"b\")\n");
   r = cli({"jq"});
   EXPECT_EQ(r.status, 2);
   r = cli({"jq", ".", "/nonexistent/file.json"});
@@ -80,7 +80,7 @@ TEST(JqWorkerProcess, AnswersRequestsAndErrors) {
   EXPECT_FALSE(a.error);
   JqAnswer b = client.run(2, "{}", ".[");
   EXPECT_FALSE(b.result);
-  EXPECT_EQ(b.error.value_or(""), "jq: error: syntax error, unexpected $end (Unix shell quoting issues?) at <top-level>, line 1:");
+  EXPECT_EQ(b.error.value_or(""), "jq: error: syntax error, unexpected end of file at <top-level>, line 1, column 2:");
   // Ids only grow: an older request is never run or applied.
   EXPECT_TRUE(client.run(2, "{}", ".").superseded);
   EXPECT_TRUE(client.run(1, "{}", ".").superseded);
@@ -132,11 +132,13 @@ TEST(JqWorkerProcess, WorkerThatCannotStartOrDies) {
   EXPECT_EQ(started.error().message.rfind("Failed to initialize jq: ", 0), 0u) << started.error().message;
   EXPECT_EQ(missing.run(1, "{}", ".").error.value_or("").rfind("Failed to initialize jq: ", 0), 0u);
 
-  // Greets, then dies before answering: the caller hears of it, and the next
+  // Greets, then dies before answering: the caller hears how, and the next
   // request starts a new worker.
-  JqWorkerClient crashing("/bin/sh", {"-c", R"(printf '\020\0\0\0\0\0\0\0{"type":"ready"}'; exit 3)"});
-  EXPECT_EQ(crashing.run(1, "{}", ".").error.value_or(""), "The jq worker stopped unexpectedly");
-  EXPECT_EQ(crashing.run(2, "{}", ".").error.value_or(""), "The jq worker stopped unexpectedly");
+  JqWorkerClient exiting("/bin/sh", {"-c", R"(printf '\020\0\0\0\0\0\0\0{"type":"ready"}'; exit 3)"});
+  EXPECT_EQ(exiting.run(1, "{}", ".").error.value_or(""), "The jq engine stopped unexpectedly (exit status 3)");
+  EXPECT_EQ(exiting.run(2, "{}", ".").error.value_or(""), "The jq engine stopped unexpectedly (exit status 3)");
+  JqWorkerClient crashing("/bin/sh", {"-c", R"(printf '\020\0\0\0\0\0\0\0{"type":"ready"}'; head -c 1 > /dev/null; kill -SEGV $$)"});
+  EXPECT_EQ(crashing.run(1, "{}", ".").error.value_or(""), "The jq engine stopped unexpectedly (Segmentation fault)");
 
   // An engine that failed to start answers every request with the load error.
   JqWorkerClient broken("/bin/sh", {"-c", R"(printf '\065\0\0\0\0\0\0\0{"type":"error","error":"Failed to initialize jq: x"}'; exec cat > /dev/null)"});

@@ -29,7 +29,8 @@ TEST(JqRun, OutputForm) {
       {R"({"name": "Ada"})", ".name", "Ada"},                     // a string result shows raw
       {R"({"s": "line\nbreak \"q\""})", ".s", "line\nbreak \"q\""},
       {"[1, 2]", ".[] | tostring", "[\n  \"1\",\n  \"2\"\n]"},
-      {"[1.50, 12345678901234567890, 1e400]", ".", "[\n  1.5,\n  12345678901234567000,\n  1.7976931348623157e+308\n]"},
+      // Long integers and numbers beyond a double keep their digits through jq.
+      {"[1.50, 12345678901234567890, 1e400]", ".", "[\n  1.5,\n  12345678901234567890,\n  1E+400\n]"},
       {"{}", "{}", "{}"},
       {"null", "empty", ""},                                      // no results: empty output
       {"[3, 1, 2]", "sort | first", "1"},
@@ -43,9 +44,9 @@ TEST(JqRun, OutputForm) {
 
 TEST(JqRun, ErrorTexts) {
   const Case cases[] = {
-      {"{}", ".[", "ERROR jq: error: syntax error, unexpected $end (Unix shell quoting issues?) at <top-level>, line 1:"},
-      {"{}", "foo", "ERROR jq: error: foo/0 is not defined at <top-level>, line 1:"},
-      {R"({"a": 1})", ".a.b", "ERROR jq: error (at <stdin>:0): Cannot index number with string \"b\""},
+      {"{}", ".[", "ERROR jq: error: syntax error, unexpected end of file at <top-level>, line 1, column 2:"},
+      {"{}", "foo", "ERROR jq: error: foo/0 is not defined at <top-level>, line 1, column 1:"},
+      {R"({"a": 1})", ".a.b", "ERROR jq: error (at <stdin>:0): Cannot index number with string (\"b\")"},
       {"null", R"(1, error("boom"))", "ERROR jq: error (at <stdin>:0): boom"},   // earlier results are dropped
       {"null", R"(error({"a": 1}))", "ERROR jq: error (at <stdin>:0) (not a string): {\"a\":1}"},
       {"null", R"("first line\nsecond" | halt_error)", "ERROR first line"},
@@ -65,7 +66,8 @@ TEST(JqRun, InputThatIsNotJsonAnswersTheParserMessage) {
 }
 
 TEST(JqRun, InputDeeperThanJqReadsIsAnError) {
-  std::string deep = std::string(300, '[') + std::string(300, ']');
+  EXPECT_EQ(shown(std::string(10000, '[') + std::string(10000, ']'), "[..] | length"), "10000");
+  std::string deep = std::string(10001, '[') + std::string(10001, ']');
   EXPECT_EQ(shown(deep, ".").rfind("ERROR parse error: Exceeds depth limit for parsing", 0), 0u);
 }
 

@@ -17,7 +17,7 @@ class WorkerLoop : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds_), 0);
-    worker_ = std::thread([this] { status_ = run_jq_worker(fds_[1], fds_[1]); });
+    worker_ = std::thread([this] { status_ = serve_jq_requests(fds_[1], fds_[1]); });
   }
   void TearDown() override {
     ::shutdown(fds_[0], SHUT_WR);
@@ -41,7 +41,7 @@ TEST_F(WorkerLoop, GreetsThenAnswersEachRequestById) {
   EXPECT_EQ(ask(R"({"id":1,"json":"{\"name\":\"Ada\"}","filter":".name"})"), R"({"id":1,"result":"Ada","error":null})");
   EXPECT_EQ(ask(R"({"id":2,"json":"[1,2]","filter":".[]"})"), R"({"id":2,"result":"[\n  1,\n  2\n]","error":null})");
   EXPECT_EQ(ask(R"({"id":3,"json":"{}","filter":".["})"),
-            R"({"id":3,"result":null,"error":"jq: error: syntax error, unexpected $end (Unix shell quoting issues?) at <top-level>, line 1:"})");
+            R"({"id":3,"result":null,"error":"jq: error: syntax error, unexpected end of file at <top-level>, line 1, column 2:"})");
   EXPECT_EQ(ask(R"({"id":4,"json":"[1","filter":"."})").rfind(R"({"id":4,"result":null,"error":")", 0), 0u);
   EXPECT_EQ(ask(R"({"id":5,"json":"{}"})"),
             R"({"id":5,"result":null,"error":"The jq request needs a numeric id and the json and filter texts"})");
