@@ -49,7 +49,7 @@ struct Fixture {
     CallOutput parsed = call("parse_document", "", text, store);
     auto answer = parse_json(parsed.json);
     const Document& a = answer.value();
-    document_id = std::to_string(static_cast<long long>(a.number(*a.find(0, "id"))));
+    document_id = std::to_string(static_cast<long long>(a.number(*a.find(0, "documentId"))));
     nodes = store.get(std::stoull(document_id)).document->node_count();
   }
 

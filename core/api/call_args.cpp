@@ -24,8 +24,8 @@ const char* type_name(ArgType type) {
 }  // namespace
 
 std::optional<NodeId> Args::node(std::string_view name) const {
-  if (doc_.kind(doc_.root()) != Kind::Object) return std::nullopt;
-  auto n = doc_.find(doc_.root(), name);
+  if (doc_.kind(object_) != Kind::Object) return std::nullopt;
+  auto n = doc_.find(object_, name);
   if (!n || doc_.kind(*n) == Kind::Null) return std::nullopt;
   return n;
 }

@@ -32,10 +32,11 @@ struct ArgSpec {
   bool required = true;
 };
 
-// The arguments of one call: a JSON object. A member holding null counts as absent.
+// The arguments of one call: a JSON object (the root, or `object` for a list
+// of records inside them). A member holding null counts as absent.
 class Args {
  public:
-  explicit Args(const Document& doc) : doc_(doc) {}
+  explicit Args(const Document& doc, NodeId object = 0) : doc_(doc), object_(object) {}
 
   const Document& doc() const { return doc_; }
   // Present and not null.
@@ -54,6 +55,7 @@ class Args {
 
  private:
   const Document& doc_;
+  NodeId object_;
 };
 
 // Whether `value` is of `type` (a Count is a Number that is a whole number in range).

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/api/registry.h"
-#include "core/document/write.h"
+#include "core/document/json_builder.h"
 #include "core/tools/codec/codec.h"
 
 namespace quillon {
@@ -24,30 +24,19 @@ std::string scheme_list() {
 template <class Convert>
 CallOutput convert_call(const CallInput& in, Convert convert) {
   auto id = in.args.string("scheme");
-  if (!id) return CallOutput::failure("Missing \"scheme\" (one of " + scheme_list() + ")");
   auto scheme = find_scheme(*id);
   if (!scheme) return CallOutput::failure("Unknown scheme \"" + std::string(*id) + "\" (one of " + scheme_list() + ")");
   std::string_view text = in.args.string("text").value_or(in.body);
   Result<std::string> converted = convert(*scheme, text);
   if (!converted.ok()) return CallOutput::failure(converted.error().message);
-  std::string out = "{\"text\":";
-  append_json_string(out, converted.value());
-  out += '}';
-  return CallOutput::result(std::move(out));
+  return CallOutput::result(json_object_with("text", converted.value()));
 }
 
 CallOutput schemes_call(const CallInput&) {
-  std::string out = "[";
-  for (const auto& info : codec_schemes()) {
-    if (out.size() > 1) out += ',';
-    out += "{\"id\":";
-    append_json_string(out, info.id);
-    out += ",\"label\":";
-    append_json_string(out, info.label);
-    out += '}';
-  }
-  out += ']';
-  return CallOutput::result(std::move(out));
+  JsonBuilder b;
+  b.begin_array();
+  for (const auto& info : codec_schemes()) b.begin_object().field("id", info.id).field("label", info.label).end();
+  return CallOutput::result(b.end().take());
 }
 
 }  // namespace

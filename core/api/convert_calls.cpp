@@ -1,6 +1,6 @@
 // Calls of the conversions: import of YAML, XML and CSV files, and export.
 //
-//   import_text     args {name?: file base name, mime?: media type}, body: the
+//   import_text     args {name?: file base name, mediaType?: media type}, body: the
 //                   file's decoded text. Always answers ok; the result is
 //                   {ok, convertedFrom: "xml"|"csv"|"yaml"|null, message, line?, column?}
 //                   and the bulk body is the JSON text to load (when ok) or the
@@ -9,17 +9,17 @@
 //                   "unchanged": true (no body) when the text loads as it is.
 //   export_document args {format: json|xml|csv|yaml|sql|toml|toon, table?: SQL
 //                   table name, fileName?: name to hand over}, body: the JSON
-//                   text. Result {format, fileName, mimeType}, bulk body: the
+//                   text. Result {format, fileName, mediaType}, bulk body: the
 //                   exported text. A writer failure (CSV, SQL) is a call failure
 //                   with the writer's message.
-//   export_formats  the formats in menu order: [{format, extension, mimeType, fileName}],
+//   export_formats  the formats in menu order: [{format, extension, mediaType, fileName}],
 //                   fileName being today's default name.
 #include <string>
 
 #include "core/api/registry.h"
 #include "core/convert/export.h"
 #include "core/convert/import.h"
-#include "core/document/write.h"
+#include "core/document/json_builder.h"
 
 namespace quillon {
 
@@ -28,42 +28,30 @@ namespace {
 CallOutput import_text(const CallInput& in) {
   ImportRequest request;
   request.content = in.body;
-  request.file_name = in.args.string("name").value_or("");
-  request.mime_type = in.args.string("mime").value_or("");
+  request.file_name = in.args.string_or("name", "");
+  request.mime_type = in.args.string_or("mediaType", "");
   auto converted = convert_import(request);
-  std::string json = "{\"ok\":";
-  CallOutput out;
-  if (converted.ok()) {
-    const ImportResult& result = converted.value();
-    json += "true,\"convertedFrom\":";
-    if (result.converted_from) append_json_string(json, *result.converted_from);
-    else json += "null";
-    json += ",\"message\":";
-    append_json_string(json, result.success_message);
-    // A JSON file is loaded as it is: saying so spares sending a big text back.
-    if (!result.converted_from && result.json == in.body) json += ",\"unchanged\":true";
-    else out.body = std::move(converted.value().json);
-  } else {
+  JsonBuilder b;
+  b.begin_object();
+  if (!converted.ok()) {
     const Error& error = converted.error();
-    json += "false,\"convertedFrom\":";
-    append_json_string(json, import_kind_id(choose_import(request.file_name, request.mime_type)));
-    json += ",\"message\":";
-    append_json_string(json, error.message.empty() ? std::string("Invalid YAML") : error.message);
-    if (error.line > 0) {
-      json += ",\"line\":" + std::to_string(error.line) + ",\"column\":" + std::to_string(error.column);
-    }
-    out.body = std::string(in.body);
+    b.field("ok", false)
+        .field("convertedFrom", import_kind_id(choose_import(request.file_name, request.mime_type)))
+        .field("message", error.message.empty() ? std::string("Invalid YAML") : error.message);
+    if (error.line > 0) b.field("line", error.line).field("column", error.column);
+    return CallOutput::bulk(b.end().take(), std::string(in.body));
   }
-  json += '}';
-  out.json = std::move(json);
-  return out;
+  ImportResult& result = converted.value();
+  b.field("ok", true).field("convertedFrom", result.converted_from).field("message", result.success_message);
+  // A JSON file is loaded as it is: saying so spares sending a big text back.
+  if (!result.converted_from && result.json == in.body) return CallOutput::result(b.field("unchanged", true).end().take());
+  return CallOutput::bulk(b.end().take(), std::move(result.json));
 }
 
 CallOutput export_call(const CallInput& in) {
-  auto id = in.args.string("format");
-  if (!id) return CallOutput::failure("export_document needs a format");
-  auto format = export_format_from_id(*id);
-  if (!format) return CallOutput::failure("Unknown export format: " + std::string(*id));
+  auto id = *in.args.string("format");
+  auto format = export_format_from_id(id);
+  if (!format) return CallOutput::failure("Unknown export format: " + std::string(id));
   ExportRequest request;
   request.format = *format;
   request.json_text = in.body;
@@ -72,35 +60,28 @@ CallOutput export_call(const CallInput& in) {
   auto file = export_document(request);
   if (!file.ok())
     return CallOutput::failure(file.error().message.empty() ? "Unable to export" : file.error().message);
-  std::string json = "{\"format\":";
-  append_json_string(json, export_format_info(*format).id);
-  json += ",\"fileName\":";
-  append_json_string(json, file.value().file_name);
-  json += ",\"mimeType\":";
-  append_json_string(json, file.value().media_type);
-  json += '}';
-  CallOutput out = CallOutput::result(std::move(json));
-  out.body = std::move(file.value().text);
-  return out;
+  JsonBuilder b;
+  b.begin_object()
+      .field("format", export_format_info(*format).id)
+      .field("fileName", file.value().file_name)
+      .field("mediaType", file.value().media_type)
+      .end();
+  return CallOutput::bulk(b.take(), std::move(file.value().text));
 }
 
 CallOutput formats_call(const CallInput&) {
   const std::string date = utc_date_today();
-  std::string json = "[";
+  JsonBuilder b;
+  b.begin_array();
   for (const auto& info : export_formats()) {
-    if (json.size() > 1) json += ',';
-    json += "{\"format\":";
-    append_json_string(json, info.id);
-    json += ",\"extension\":";
-    append_json_string(json, info.extension);
-    json += ",\"mimeType\":";
-    append_json_string(json, info.media_type);
-    json += ",\"fileName\":";
-    append_json_string(json, default_export_file_name(info.format, date));
-    json += '}';
+    b.begin_object()
+        .field("format", info.id)
+        .field("extension", info.extension)
+        .field("mediaType", info.media_type)
+        .field("fileName", default_export_file_name(info.format, date))
+        .end();
   }
-  json += ']';
-  return CallOutput::result(std::move(json));
+  return CallOutput::result(b.end().take());
 }
 
 }  // namespace
@@ -108,7 +89,7 @@ CallOutput formats_call(const CallInput&) {
 void register_convert_calls(std::vector<CallEntry>& table) {
   const auto S = ArgType::String;
   table.insert(table.end(), {
-      {"import_text", Lane::Pool, {{"name", S, kOptional}, {"mime", S, kOptional}}, import_text, "Converts an opened file's text (YAML, XML, CSV) to JSON text"},
+      {"import_text", Lane::Pool, {{"name", S, kOptional}, {"mediaType", S, kOptional}}, import_text, "Converts an opened file's text (YAML, XML, CSV) to JSON text"},
       {"export_document", Lane::Pool, {{"format", S}, {"table", S, kOptional}, {"fileName", S, kOptional}}, export_call, "Writes a JSON text as JSON, XML, CSV, YAML, SQL, TOML or TOON"},
       {"export_formats", Lane::Pool, {}, formats_call, "Lists the export formats with extensions and media types"},
   });

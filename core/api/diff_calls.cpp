@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/api/registry.h"
-#include "core/document/write.h"
+#include "core/document/json_builder.h"
 #include "core/tools/diff/diff.h"
 #include "core/tools/diff/side_text.h"
 
@@ -13,81 +13,51 @@ namespace quillon {
 
 namespace {
 
-void append_entry(std::string& out, const DiffEntry& e, const Document& left, const Document& right) {
-  out += "{\"path\":";
-  append_json_string(out, e.path);
-  out += ",\"type\":\"";
-  out += diff_type_name(e.type);
-  out += '"';
+void append_entry(JsonBuilder& b, const DiffEntry& e, const Document& left, const Document& right) {
+  b.begin_object().field("path", e.path).field("type", diff_type_name(e.type));
   switch (e.type) {
-    case DiffType::Added:
-      out += ",\"value\":";
-      append_json(out, right, e.right, Layout::Compact);
-      break;
-    case DiffType::Removed:
-      out += ",\"value\":";
-      append_json(out, left, e.left, Layout::Compact);
-      break;
-    case DiffType::Modified:
-      out += ",\"left\":";
-      append_json(out, left, e.left, Layout::Compact);
-      out += ",\"right\":";
-      append_json(out, right, e.right, Layout::Compact);
-      break;
+    case DiffType::Added: b.key("value").value(right, e.right); break;
+    case DiffType::Removed: b.key("value").value(left, e.left); break;
+    case DiffType::Modified: b.key("left").value(left, e.left).key("right").value(right, e.right); break;
   }
-  out += '}';
+  b.end();
 }
 
-void append_side_error(std::string& out, const char* name, const Result<Document>& side) {
-  out += name;
-  if (side.ok()) {
-    out += "null";
-  } else {
-    append_json_string(out, side.error().message);
-  }
+void side_error(JsonBuilder& b, std::string_view name, const Result<Document>& side) {
+  b.key(name);
+  if (side.ok()) b.null();
+  else b.string(side.error().message);
 }
 
 // Answer: {"leftValid","rightValid","leftError","rightError","entries",
 // "counts":{"added","removed","modified"},"summary"}; entries and summary are
 // empty and null while a side is invalid.
 CallOutput diff_json_call(const CallInput& in) {
-  auto left_text = in.args.string("left");
-  auto right_text = in.args.string("right");
-  if (!left_text || !right_text) return CallOutput::failure("diff_json needs the texts \"left\" and \"right\"");
-  auto left = parse_side_text(*left_text);
-  auto right = parse_side_text(*right_text);
-  std::string out = "{\"leftValid\":";
-  out += left.ok() ? "true" : "false";
-  out += ",\"rightValid\":";
-  out += right.ok() ? "true" : "false";
-  append_side_error(out, ",\"leftError\":", left);
-  append_side_error(out, ",\"rightError\":", right);
+  auto left = parse_side_text(*in.args.string("left"));
+  auto right = parse_side_text(*in.args.string("right"));
+  JsonBuilder b;
+  b.begin_object().field("leftValid", left.ok()).field("rightValid", right.ok());
+  side_error(b, "leftError", left);
+  side_error(b, "rightError", right);
   if (!left.ok() || !right.ok()) {
-    out += ",\"entries\":[],\"counts\":null,\"summary\":null}";
-    return CallOutput::result(std::move(out));
+    b.key("entries").begin_array().end().field("counts", nullptr).field("summary", nullptr).end();
+    return CallOutput::result(b.take());
   }
   auto entries = diff_values(left.value(), right.value());
-  out += ",\"entries\":[";
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (i) out += ',';
-    append_entry(out, entries[i], left.value(), right.value());
-  }
+  b.key("entries").begin_array();
+  for (const DiffEntry& entry : entries) append_entry(b, entry, left.value(), right.value());
+  b.end();
   DiffCounts counts = count_diff_types(entries);
-  out += "],\"counts\":{\"added\":" + std::to_string(counts.added) + ",\"removed\":" +
-         std::to_string(counts.removed) + ",\"modified\":" + std::to_string(counts.modified) + "},\"summary\":";
-  append_json_string(out, diff_summary_text(entries.size()));
-  out += '}';
-  return CallOutput::result(std::move(out));
+  b.key("counts").begin_object();
+  b.field("added", counts.added).field("removed", counts.removed).field("modified", counts.modified).end();
+  b.field("summary", diff_summary_text(entries.size())).end();
+  return CallOutput::result(b.take());
 }
 
 CallOutput diff_format_side_call(const CallInput& in) {
-  auto text = in.args.string("text");
-  auto formatted = format_side_text(text ? *text : in.body);
+  auto formatted = format_side_text(in.args.string("text").value_or(in.body));
   if (!formatted.ok()) return CallOutput::failure("Invalid JSON: " + formatted.error().message);
-  std::string out = "{\"text\":";
-  append_json_string(out, formatted.value());
-  out += '}';
-  return CallOutput::result(std::move(out));
+  return CallOutput::result(json_object_with("text", formatted.value()));
 }
 
 }  // namespace

@@ -7,40 +7,31 @@
 #include <string>
 
 #include "core/api/registry.h"
-#include "core/document/write.h"
+#include "core/document/json_builder.h"
 #include "core/tools/jwt/jwt_decode.h"
 
 namespace quillon {
 
 namespace {
 
-std::string decoded_json(const DecodedJwt& token) {
-  std::string out = "{\"header\":";
-  append_json_string(out, token.header_text);
-  out += ",\"payload\":";
-  append_json_string(out, token.payload_text);
-  out += ",\"signature\":";
-  append_json_string(out, token.signature);
-  out += ",\"claims\":[";
-  for (std::size_t i = 0; i < token.claims.size(); ++i) {
-    const ClaimAnnotation& claim = token.claims[i];
-    if (i) out += ',';
-    out += "{\"name\":";
-    append_json_string(out, claim.name);
-    out += ",\"seconds\":";
-    append_number_text(out, claim.seconds);
-    out += ",\"utc\":";
-    append_json_string(out, claim.utc_text);
-    out += ",\"inCalendar\":";
-    out += claim.in_calendar ? "true" : "false";
-    out += ",\"status\":";
-    append_json_string(out, claim_status_name(claim.status));
-    out += ",\"text\":";
-    append_json_string(out, claim_chip_text(claim));
-    out += '}';
+void append_decoded(JsonBuilder& b, const DecodedJwt& token) {
+  b.begin_object()
+      .field("header", token.header_text)
+      .field("payload", token.payload_text)
+      .field("signature", token.signature)
+      .key("claims")
+      .begin_array();
+  for (const ClaimAnnotation& claim : token.claims) {
+    b.begin_object()
+        .field("name", claim.name)
+        .field("seconds", claim.seconds)
+        .field("utc", claim.utc_text)
+        .field("inCalendar", claim.in_calendar)
+        .field("status", claim_status_name(claim.status))
+        .field("text", claim_chip_text(claim))
+        .end();
   }
-  out += "]}";
-  return out;
+  b.end().end();
 }
 
 CallOutput decode_jwt_call(const CallInput& in) {
@@ -53,14 +44,12 @@ CallOutput decode_jwt_call(const CallInput& in) {
     now = static_cast<std::int64_t>(std::floor(*given));
   }
   auto decoded = decode_jwt(text, now);
-  if (!decoded.ok()) {
-    std::string out = "{\"error\":";
-    append_json_string(out, decoded.error().message);
-    out += ",\"token\":null}";
-    return CallOutput::result(std::move(out));
-  }
-  if (!decoded.value()) return CallOutput::result("{\"error\":null,\"token\":null}");
-  return CallOutput::result("{\"error\":null,\"token\":" + decoded_json(*decoded.value()) + "}");
+  JsonBuilder b;
+  b.begin_object();
+  if (!decoded.ok()) b.field("error", decoded.error().message).field("token", nullptr);
+  else if (!decoded.value()) b.field("error", nullptr).field("token", nullptr);
+  else append_decoded(b.field("error", nullptr).key("token"), *decoded.value());
+  return CallOutput::result(b.end().take());
 }
 
 }  // namespace

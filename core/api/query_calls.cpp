@@ -1,5 +1,5 @@
 // Calls of the query panel: JSONPath evaluation, the quick filters and the
-// JSONPath builder. They work on a document held in the store (`id`) or, when
+// JSONPath builder. They work on a document held in the store (`documentId`) or, when
 // no id is given, on the request body parsed as JSON. jq filters do not run
 // here but in the jq worker process (core/query/jq_worker.h).
 #include <memory>
@@ -9,6 +9,7 @@
 #include "core/api/registry.h"
 #include "core/common/text.h"
 #include "core/document/parse.h"
+#include "core/document/json_builder.h"
 #include "core/document/write.h"
 #include "core/query/jsonpath.h"
 #include "core/query/jsonpath_builder.h"
@@ -29,8 +30,8 @@ struct Source {
 
 Source source_document(const CallInput& in) {
   Source source;
-  if (auto id = in.args.number("id")) {
-    source.document = in.documents.get(static_cast<DocumentStore::Id>(*id)).document;
+  if (auto id = in.args.count("documentId")) {
+    source.document = in.documents.get(*id).document;
     if (!source.document) source.error = "Unknown document id";
     return source;
   }
@@ -47,66 +48,49 @@ Source source_document(const CallInput& in) {
   return source;
 }
 
-std::string suggestions_json(const std::vector<Suggestion>& list) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (i) out += ',';
-    out += "{\"label\":";
-    append_json_string(out, list[i].label);
-    out += ",\"value\":";
-    append_json_string(out, list[i].value);
-    out += ",\"tip\":";
-    append_json_string(out, list[i].tip);
-    out += '}';
-  }
-  out += ']';
-  return out;
+CallOutput suggestions_answer(const std::vector<Suggestion>& list) {
+  JsonBuilder b;
+  b.begin_array();
+  for (const Suggestion& s : list) b.begin_object().field("label", s.label).field("value", s.value).field("tip", s.tip).end();
+  return CallOutput::result(b.end().take());
 }
 
 CallOutput jsonpath_call(const CallInput& in) {
-  auto expression = in.args.string("expression");
-  if (!expression) return CallOutput::failure("jsonpath needs an expression");
-  if (is_blank(*expression)) return CallOutput::result("null");
+  auto expression = *in.args.string("expression");
+  if (is_blank(expression)) return CallOutput::result("null");
   Source source = source_document(in);
   if (source.blank) return CallOutput::result("null");
   if (!source.document) return CallOutput::failure(source.error);
-  auto output = jsonpath_output(*expression, *source.document);
+  auto output = jsonpath_output(expression, *source.document);
   if (!output.ok()) return CallOutput::failure(output.error().message);
-  CallOutput out = CallOutput::result("null");
-  out.body = std::move(output.value());
-  return out;
+  return CallOutput::bulk("null", std::move(output.value()));
 }
 
 CallOutput suggest_call(const CallInput& in) {
   auto mode = in.args.string("mode").value_or("jq");
-  if (mode == "jsonpath") return CallOutput::result(suggestions_json(jsonpath_suggestions()));
+  if (mode == "jsonpath") return suggestions_answer(jsonpath_suggestions());
   if (mode != "jq") return CallOutput::failure("mode must be \"jq\" or \"jsonpath\"");
   Source source = source_document(in);
   if (!source.document && !source.blank && source.error == "Unknown document id")
     return CallOutput::failure(source.error);
-  return CallOutput::result(suggestions_json(jq_suggestions(source.document.get())));
+  return suggestions_answer(jq_suggestions(source.document.get()));
 }
 
 CallOutput builder_fields_call(const CallInput& in) {
   Source source = source_document(in);
   if (!source.document && !source.blank && source.error == "Unknown document id")
     return CallOutput::failure(source.error);
-  std::string out = "[";
-  if (source.document) {
-    auto fields = jsonpath_builder_fields(*source.document);
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-      if (i) out += ',';
-      append_json_string(out, fields[i]);
-    }
-  }
-  out += ']';
-  return CallOutput::result(std::move(out));
+  JsonBuilder b;
+  b.begin_array();
+  if (source.document)
+    for (const auto& field : jsonpath_builder_fields(*source.document)) b.string(field);
+  return CallOutput::result(b.end().take());
 }
 
 CallOutput build_call(const CallInput& in) {
-  auto field = in.args.string("field");
-  if (!field || field->empty()) return CallOutput::failure("build_jsonpath needs a field");
-  std::string expression = build_jsonpath(*field, in.args.string("operator").value_or("exists"),
+  auto field = *in.args.string("field");
+  if (field.empty()) return CallOutput::failure("build_jsonpath needs a field");
+  std::string expression = build_jsonpath(field, in.args.string("operator").value_or("exists"),
                                           in.args.string("value").value_or(""));
   return CallOutput::result(json_string(expression));
 }
@@ -115,7 +99,7 @@ CallOutput build_call(const CallInput& in) {
 
 void register_query_calls(std::vector<CallEntry>& table) {
   const auto S = ArgType::String;
-  const ArgSpec document{"id", ArgType::Count, kOptional};
+  const ArgSpec document{"documentId", ArgType::Count, kOptional};
   table.insert(table.end(), {
       {"jsonpath", Lane::Pool, {document, {"expression", S}}, jsonpath_call, "Evaluates a JSONPath expression over a stored document or the body; the matches as an indented array (body), null when blank"},
       {"suggest_queries", Lane::Pool, {document, {"mode", S, kOptional}}, suggest_call, "Quick filters (mode jq or jsonpath) for a stored document or the body: [{label, value, tip}]"},

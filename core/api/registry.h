@@ -11,7 +11,7 @@ namespace quillon {
 void register_listing_calls(std::vector<CallEntry>& table);  // list_calls
 void register_repair_calls(std::vector<CallEntry>& table);  // repair_json
 void register_query_calls(std::vector<CallEntry>& table);  // jsonpath, suggest_queries, jsonpath_builder_fields, build_jsonpath
-void register_document_calls(std::vector<CallEntry>& table);  // parse_document, release_document, validate_json_text, beautify_text, minify_text, stringify_text, unstringify_text
+void register_document_calls(std::vector<CallEntry>& table);  // parse_document, release_document, release_text, hold_text, text_edit, validate_json_text, beautify_text, minify_text, stringify_text, unstringify_text
 void register_diff_calls(std::vector<CallEntry>& table);    // diff_json, diff_format_side
 void register_schema_calls(std::vector<CallEntry>& table);  // validate_schema, generate_schema, schema_library, generate_mock_data, schema_format
 void register_types_calls(std::vector<CallEntry>& table);  // generate_types

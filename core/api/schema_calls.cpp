@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/api/registry.h"
-#include "core/document/write.h"
+#include "core/document/json_builder.h"
 #include "core/tools/schema/generate.h"
 #include "core/tools/schema/library.h"
 #include "core/tools/schema/mock.h"
@@ -22,61 +22,42 @@ std::string_view data_text(const CallInput& in) { return in.args.string("data").
 
 // Answer: null while a text is blank, else {"valid","errors":[{"path","message"}]}.
 CallOutput validate_schema_call(const CallInput& in) {
-  auto result = validate_texts(data_text(in), in.args.string("schema").value_or(""));
+  auto result = validate_texts(data_text(in), in.args.string_or("schema", ""));
   if (!result) return CallOutput::result("null");
-  std::string out = "{\"valid\":";
-  out += result->valid ? "true" : "false";
-  out += ",\"errors\":[";
-  for (std::size_t i = 0; i < result->errors.size(); ++i) {
-    if (i) out += ',';
-    out += "{\"path\":";
-    append_json_string(out, result->errors[i].path);
-    out += ",\"message\":";
-    append_json_string(out, result->errors[i].message);
-    out += '}';
-  }
-  out += "]}";
-  return CallOutput::result(std::move(out));
+  JsonBuilder b;
+  b.begin_object().field("valid", result->valid).key("errors").begin_array();
+  for (const auto& error : result->errors) b.begin_object().field("path", error.path).field("message", error.message).end();
+  return CallOutput::result(b.end().end().take());
+}
+
+// {"<name>": text, "message": what the screen tells the user}
+CallOutput text_with_message(std::string_view name, const std::string& text, std::string_view message) {
+  JsonBuilder b;
+  b.begin_object().field(name, text).field("message", message).end();
+  return CallOutput::result(b.take());
 }
 
 CallOutput generate_schema_call(const CallInput& in) {
   auto schema = generate_schema_text(data_text(in));
   if (!schema.ok()) return CallOutput::failure(schema.error().message);
-  std::string out = "{\"schema\":";
-  append_json_string(out, schema.value());
-  out += ",\"message\":";
-  append_json_string(out, kSchemaGeneratedMessage);
-  out += '}';
-  return CallOutput::result(std::move(out));
+  return text_with_message("schema", schema.value(), kSchemaGeneratedMessage);
 }
 
 CallOutput schema_library_call(const CallInput&) {
-  std::string out = "{\"categories\":[";
-  bool first = true;
-  for (std::string_view category : schema_library_categories()) {
-    if (!first) out += ',';
-    first = false;
-    append_json_string(out, category);
-  }
-  out += "],\"schemas\":[";
-  first = true;
+  JsonBuilder b;
+  b.begin_object().key("categories").begin_array();
+  for (std::string_view category : schema_library_categories()) b.string(category);
+  b.end().key("schemas").begin_array();
   for (const LibrarySchema& entry : schema_library()) {
-    if (!first) out += ',';
-    first = false;
-    out += "{\"name\":";
-    append_json_string(out, entry.name);
-    out += ",\"description\":";
-    append_json_string(out, entry.description);
-    out += ",\"category\":";
-    append_json_string(out, entry.category);
-    out += ",\"schema\":";
-    append_json_string(out, library_schema_text(entry));
-    out += ",\"message\":";
-    append_json_string(out, library_loaded_message(entry));
-    out += '}';
+    b.begin_object()
+        .field("name", entry.name)
+        .field("description", entry.description)
+        .field("category", entry.category)
+        .field("schema", library_schema_text(entry))
+        .field("message", library_loaded_message(entry))
+        .end();
   }
-  out += "]}";
-  return CallOutput::result(std::move(out));
+  return CallOutput::result(b.end().end().take());
 }
 
 // Arguments: "schema" (text), "profile", "count", "seed", and optionally "now"
@@ -95,12 +76,7 @@ CallOutput generate_mock_data_call(const CallInput& in) {
   }
   auto rows = generate_mock_text(in.args.string("schema").value_or(""), settings);
   if (!rows.ok()) return CallOutput::failure(rows.error().message);
-  std::string out = "{\"rows\":";
-  append_json_string(out, rows.value());
-  out += ",\"message\":";
-  append_json_string(out, kMockGeneratedMessage);
-  out += '}';
-  return CallOutput::result(std::move(out));
+  return text_with_message("rows", rows.value(), kMockGeneratedMessage);
 }
 
 // "pane": "data" or "schema" (a schema may not be null).
@@ -110,10 +86,7 @@ CallOutput schema_format_call(const CallInput& in) {
   auto formatted = format_schema_pane(text ? *text : in.body, pane);
   if (!formatted.ok())
     return CallOutput::failure(pane == SchemaPane::Schema ? "Invalid Schema" : "Invalid JSON");
-  std::string out = "{\"text\":";
-  append_json_string(out, formatted.value());
-  out += '}';
-  return CallOutput::result(std::move(out));
+  return CallOutput::result(json_object_with("text", formatted.value()));
 }
 
 }  // namespace

@@ -10,16 +10,13 @@ namespace quillon {
 namespace {
 
 CallOutput generate_types_call(const CallInput& in) {
-  auto id = in.args.string("language");
-  if (!id) return CallOutput::failure("\"language\" is required");
-  auto language = find_type_language(*id);
-  if (!language) return CallOutput::failure("Unknown language: " + std::string(*id));
+  auto id = *in.args.string("language");
+  auto language = find_type_language(id);
+  if (!language) return CallOutput::failure("Unknown language: " + std::string(id));
   std::string_view root_name = in.args.string("rootName").value_or("Root");
   auto generated = generate_types_from_text(in.body, *language, root_name);
   if (!generated.ok()) return CallOutput::failure(generated.error().message);
-  CallOutput out = CallOutput::result("null");
-  out.body = std::move(generated.value());
-  return out;
+  return CallOutput::bulk("null", std::move(generated.value()));
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
 
   JSCContext* js = JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)));
   WebKitScriptMessageReply* held = webkit_script_message_reply_ref(reply);
-  dispatch_host_command(command, parsed.value(), [js, held](CommandReply answer) {
+  dispatch_host_command(command, parsed.value(), [js, held](CallOutput answer) {
     if (answer.ok) {
       JSCValue* value = jsc_value_new_from_json(js, answer.json.c_str());
       if (!value) value = jsc_value_new_null(js);

@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 
+#include "core/document/json_builder.h"
 #include "core/document/write.h"
 #include "host/app/close_guard.h"
 #include "host/app/host_context.h"
@@ -14,31 +15,20 @@
 
 namespace quillon::host {
 
-std::string CommandArgs::string(const char* name) const {
-  auto n = doc.find(doc.root(), name);
-  return n && doc.kind(*n) == Kind::String ? std::string(doc.string(*n)) : std::string();
-}
-
-NodeId CommandArgs::node(const char* name) const { return *doc.find(doc.root(), name); }
-
-bool CommandArgs::has(const char* name) const {
-  auto n = doc.find(doc.root(), name);
-  return n && doc.kind(*n) != Kind::Null;
-}
-
 namespace {
 
-std::vector<FileFilter> filters_from(const CommandArgs& args) {
+std::vector<FileFilter> filters_from(const Args& args) {
   std::vector<FileFilter> filters;
-  if (!args.has("filters")) return filters;
-  const Document& d = args.doc;
-  NodeId list = args.node("filters");
-  for (std::uint32_t i = 0; i < d.size(list); ++i) {
-    NodeId item = d.child(list, i);
+  auto list = args.node("filters");
+  if (!list) return filters;
+  const Document& d = args.doc();
+  for (std::uint32_t i = 0; i < d.size(*list); ++i) {
+    NodeId item = d.child(*list, i);
     if (d.kind(item) != Kind::Object) continue;
+    Args entry(d, item);
     FileFilter filter;
-    if (auto name = d.find(item, "name"); name && d.kind(*name) == Kind::String) filter.name = d.string(*name);
-    if (auto exts = d.find(item, "extensions"); exts && d.kind(*exts) == Kind::Array)
+    filter.name = entry.string_or("name", "");
+    if (auto exts = entry.node("extensions"); exts && d.kind(*exts) == Kind::Array)
       for (std::uint32_t j = 0; j < d.size(*exts); ++j)
         if (d.kind(d.child(*exts, j)) == Kind::String) filter.extensions.emplace_back(d.string(d.child(*exts, j)));
     filters.push_back(std::move(filter));
@@ -46,43 +36,47 @@ std::vector<FileFilter> filters_from(const CommandArgs& args) {
   return filters;
 }
 
-std::string path_or_null(const std::optional<std::string>& path) { return path ? json_string(*path) : "null"; }
+std::string text_arg(const Args& args, const char* name) { return std::string(args.string_or(name, "")); }
 
-void get_launch_file_path(const CommandArgs&, Respond respond) {
+CallOutput path_answer(const std::optional<std::string>& path) {
+  JsonBuilder b;
+  b.string_or_null(path);
+  return CallOutput::result(b.take());
+}
+
+CallOutput null_answer() { return CallOutput::result("null"); }
+
+void get_launch_file_path(const Args&, Respond respond) {
   auto path = launch_file_path(host_context().args);
   if (path) host_context().chosen_paths.allow(*path);
-  respond(CommandReply::value(path_or_null(path)));
+  respond(path_answer(path));
 }
 
-void read_text_file_path(const CommandArgs& args, Respond respond) {
-  std::string path = args.string("path");
-  if (!host_context().chosen_paths.allowed(path)) return respond(CommandReply::failure(kPathNotChosen));
-  auto text = read_text_file(path);
-  if (!text.ok()) return respond(CommandReply::failure(text.error().message));
-  respond(CommandReply::value(json_string(text.value())));
+void read_text_file_path(const Args& args, Respond respond) {
+  auto text = read_chosen_file(host_context().chosen_paths, text_arg(args, "path"));
+  if (!text.ok()) return respond(CallOutput::failure(text.error().message));
+  respond(CallOutput::result(json_string(text.value())));
 }
 
-void write_text_file_path(const CommandArgs& args, Respond respond) {
-  std::string path = args.string("path");
-  if (!host_context().chosen_paths.allowed(path)) return respond(CommandReply::failure(kPathNotChosen));
-  auto written = write_text_file(path, args.string("contents"));
-  if (!written.ok()) return respond(CommandReply::failure(written.error().message));
-  respond(CommandReply::value("null"));
+void write_text_file_path(const Args& args, Respond respond) {
+  auto written = write_chosen_file(host_context().chosen_paths, text_arg(args, "path"), args.string_or("contents", ""));
+  if (!written.ok()) return respond(CallOutput::failure(written.error().message));
+  respond(null_answer());
 }
 
-void desktop_app_version(const CommandArgs&, Respond respond) { respond(CommandReply::value(json_string(kVersion))); }
+void desktop_app_version(const Args&, Respond respond) { respond(CallOutput::result(json_string(kVersion))); }
 
 struct UpdateJob {
   Respond respond;
   Result<std::string> result = Result<std::string>::failure("");
 };
 
-void fetch_latest_update_command(const CommandArgs&, Respond respond) {
+void fetch_latest_update_command(const Args&, Respond respond) {
   GTask* task = g_task_new(nullptr, nullptr,
                            [](GObject*, GAsyncResult* res, gpointer) {
                              auto* job = static_cast<UpdateJob*>(g_task_get_task_data(G_TASK(res)));
-                             if (job->result.ok()) job->respond(CommandReply::value(job->result.value()));
-                             else job->respond(CommandReply::failure(job->result.error().message));
+                             if (job->result.ok()) job->respond(CallOutput::result(job->result.value()));
+                             else job->respond(CallOutput::failure(job->result.error().message));
                            },
                            nullptr);
   g_task_set_task_data(task, new UpdateJob{std::move(respond)}, [](gpointer p) { delete static_cast<UpdateJob*>(p); });
@@ -94,96 +88,66 @@ void fetch_latest_update_command(const CommandArgs&, Respond respond) {
   g_object_unref(task);
 }
 
-void open_external_url(const CommandArgs& args, Respond respond) {
-  std::string url = args.string("url");
-  if (!is_allowed_link(url)) return respond(CommandReply::failure(kLinkNotAllowed));
+void open_external_url(const Args& args, Respond respond) {
+  std::string url = text_arg(args, "url");
+  if (!is_allowed_link(url)) return respond(CallOutput::failure(kLinkNotAllowed));
   GError* error = nullptr;
   if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) {
     std::string message = error ? error->message : "The link could not be opened.";
     g_clear_error(&error);
-    return respond(CommandReply::failure(message));
+    return respond(CallOutput::failure(message));
   }
-  respond(CommandReply::value("null"));
+  respond(null_answer());
 }
 
-void open_file_dialog(const CommandArgs& args, Respond respond) {
-  respond(CommandReply::value(path_or_null(run_open_dialog(filters_from(args)))));
-}
+void open_file_dialog(const Args& args, Respond respond) { respond(path_answer(run_open_dialog(filters_from(args)))); }
 
-void save_file_dialog(const CommandArgs& args, Respond respond) {
-  std::string suggested = args.has("suggestedName") ? args.string("suggestedName") : "untitled.json";
+void save_file_dialog(const Args& args, Respond respond) {
+  std::string suggested = text_arg(args, "suggestedName");
   if (suggested.empty()) suggested = "untitled.json";
-  respond(CommandReply::value(path_or_null(run_save_dialog(suggested, filters_from(args)))));
+  respond(path_answer(run_save_dialog(suggested, filters_from(args))));
 }
 
-// Exports: the save dialog with the suggested name, then the host writes the
-// file itself, so the text never has to be handed to a download in the page.
-void save_export_file(const CommandArgs& args, Respond respond) {
-  std::string suggested = args.string("suggestedName");
-  if (suggested.empty()) suggested = "export.txt";
-  auto path = run_export_save_dialog(suggested);
-  if (!path) return respond(CommandReply::value("null"));
-  auto written = write_text_file(*path, args.string("contents"));
-  if (!written.ok()) return respond(CommandReply::failure(written.error().message));
-  respond(CommandReply::value(json_string(*path)));
+void message_dialog(const Args& args, Respond respond) {
+  run_message_dialog(text_arg(args, "title"), text_arg(args, "message"));
+  respond(null_answer());
 }
 
-void message_dialog(const CommandArgs& args, Respond respond) {
-  run_message_dialog(args.string("title"), args.string("message"));
-  respond(CommandReply::value("null"));
+void set_window_title(const Args& args, Respond respond) {
+  gtk_window_set_title(GTK_WINDOW(host_context().window), text_arg(args, "title").c_str());
+  respond(null_answer());
 }
 
-void set_window_title(const CommandArgs& args, Respond respond) {
-  gtk_window_set_title(GTK_WINDOW(host_context().window), args.string("title").c_str());
-  respond(CommandReply::value("null"));
-}
-
-void ask_unsaved_changes(const CommandArgs& args, Respond respond) {
+void ask_unsaved_changes(const Args& args, Respond respond) {
   close_request_taken();
-  UnsavedChoice choice = run_unsaved_changes_dialog(args.string("title"), args.string("message"));
+  UnsavedChoice choice = run_unsaved_changes_dialog(text_arg(args, "title"), text_arg(args, "message"));
   close_request_finished();
   const char* answer = choice == UnsavedChoice::Save ? "save" : choice == UnsavedChoice::Discard ? "discard" : "cancel";
-  respond(CommandReply::value(json_string(answer)));
+  respond(CallOutput::result(json_string(answer)));
 }
 
-void close_window(const CommandArgs&, Respond respond) {
-  respond(CommandReply::value("null"));
+void close_window(const Args&, Respond respond) {
+  respond(null_answer());
   close_now();
-}
-
-const char* type_name(ArgType type) {
-  switch (type) {
-    case ArgType::String: return "a string";
-    case ArgType::Array: return "an array";
-    default: return "a value";
-  }
-}
-
-bool matches(const Document& doc, NodeId node, ArgType type) {
-  switch (type) {
-    case ArgType::String: return doc.kind(node) == Kind::String;
-    case ArgType::Array: return doc.kind(node) == Kind::Array;
-    default: return true;
-  }
 }
 
 }  // namespace
 
 const std::vector<HostCommand>& host_commands() {
+  const auto S = ArgType::String;
+  const auto A = ArgType::Array;
   static const std::vector<HostCommand> commands = {
       {"get_launch_file_path", {}, get_launch_file_path},
-      {"read_text_file_path", {{"path", ArgType::String}}, read_text_file_path},
-      {"write_text_file_path", {{"path", ArgType::String}, {"contents", ArgType::String}}, write_text_file_path},
+      {"read_text_file_path", {{"path", S}}, read_text_file_path},
+      {"write_text_file_path", {{"path", S}, {"contents", S}}, write_text_file_path},
       {"desktop_app_version", {}, desktop_app_version},
       {"fetch_latest_update", {}, fetch_latest_update_command},
-      {"open_external_url", {{"url", ArgType::String}}, open_external_url},
-      {"open_file_dialog", {{"filters", ArgType::Array, false}}, open_file_dialog},
-      {"save_file_dialog", {{"suggestedName", ArgType::String, false}, {"filters", ArgType::Array, false}},
-       save_file_dialog},
-      {"save_export_file", {{"suggestedName", ArgType::String}, {"contents", ArgType::String}}, save_export_file},
-      {"message_dialog", {{"title", ArgType::String}, {"message", ArgType::String}}, message_dialog},
-      {"set_window_title", {{"title", ArgType::String}}, set_window_title},
-      {"ask_unsaved_changes", {{"title", ArgType::String}, {"message", ArgType::String}}, ask_unsaved_changes},
+      {"open_external_url", {{"url", S}}, open_external_url},
+      {"open_file_dialog", {{"filters", A, kOptional}}, open_file_dialog},
+      {"save_file_dialog", {{"suggestedName", S, kOptional}, {"filters", A, kOptional}}, save_file_dialog},
+      {"message_dialog", {{"title", S}, {"message", S}}, message_dialog},
+      {"set_window_title", {{"title", S}}, set_window_title},
+      {"ask_unsaved_changes", {{"title", S}, {"message", S}}, ask_unsaved_changes},
       {"close_window", {}, close_window},
   };
   return commands;
@@ -192,20 +156,11 @@ const std::vector<HostCommand>& host_commands() {
 void dispatch_host_command(const std::string& name, const Document& args, Respond respond) {
   for (const auto& command : host_commands()) {
     if (name != command.name) continue;
-    for (const auto& spec : command.args) {
-      auto node = args.find(args.root(), spec.name);
-      bool absent = !node || args.kind(*node) == Kind::Null;
-      if (absent && !spec.required) continue;
-      if (absent)
-        return respond(CommandReply::failure("command " + name + " missing required key " + spec.name));
-      if (!matches(args, *node, spec.type))
-        return respond(CommandReply::failure("invalid args `" + std::string(spec.name) + "` for command `" + name +
-                                             "`: expected " + type_name(spec.type)));
-    }
-    command.run(CommandArgs{args}, std::move(respond));
+    if (auto error = check_args("command", name, args, command.args)) return respond(CallOutput::failure(*error));
+    command.run(Args(args), std::move(respond));
     return;
   }
-  respond(CommandReply::failure("command " + name + " not found"));
+  respond(CallOutput::failure("command " + name + " not found"));
 }
 
 }  // namespace quillon::host

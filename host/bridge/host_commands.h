@@ -1,44 +1,25 @@
 #pragma once
-// The commands the page may send, by name. Each takes its named arguments
-// (already checked for presence and type) and answers JSON or an error text.
+// The commands the page may send over the message channel, by name: one line
+// each in the table of host_commands.cpp, with its declared arguments. The
+// arguments are checked (core/api/call_args.h) before a command runs; it
+// answers a JSON value or an error text, the same reply as a core call.
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "core/document/document.h"
+#include "core/api/call_args.h"
+#include "core/api/call_table.h"
 
 namespace quillon::host {
 
-struct CommandReply {
-  bool ok = true;
-  std::string json = "null";
-  std::string error;
-  static CommandReply value(std::string json) { return {true, std::move(json), {}}; }
-  static CommandReply failure(std::string error) { return {false, "null", std::move(error)}; }
-};
-
-using Respond = std::function<void(CommandReply)>;
-
-struct CommandArgs {
-  const Document& doc;
-  std::string string(const char* name) const;  // a checked string argument
-  NodeId node(const char* name) const;         // any checked argument
-  bool has(const char* name) const;
-};
-
-enum class ArgType { String, Array, Any };
-struct ArgSpec {
-  const char* name;
-  ArgType type;
-  bool required = true;
-};
+using Respond = std::function<void(CallOutput)>;
 
 struct HostCommand {
   const char* name;
   std::vector<ArgSpec> args;
   // Synchronous commands answer before returning; others call respond later on the main thread.
-  std::function<void(const CommandArgs&, Respond)> run;
+  std::function<void(const Args&, Respond)> run;
 };
 
 const std::vector<HostCommand>& host_commands();

@@ -118,4 +118,14 @@ Status write_text_file(const std::string& path, std::string_view contents) {
   return written;
 }
 
+Result<std::string> read_chosen_file(const ChosenPaths& chosen, const std::string& path) {
+  if (!chosen.allowed(path)) return Result<std::string>::failure(kPathNotChosen);
+  return read_text_file(path);
+}
+
+Status write_chosen_file(const ChosenPaths& chosen, const std::string& path, std::string_view contents) {
+  if (!chosen.allowed(path)) return Status::failure(kPathNotChosen);
+  return write_text_file(path, contents);
+}
+
 }  // namespace quillon::host

@@ -40,4 +40,10 @@ Result<std::string> read_text_file(const std::string& path);
 // with the system's description and creates nothing.
 Status write_text_file(const std::string& path, std::string_view contents);
 
+// The two doors to the user's files (the host commands for small texts, the
+// scheme calls for big ones) both read and write through these: a path that
+// was not chosen is refused with kPathNotChosen before anything is touched.
+Result<std::string> read_chosen_file(const ChosenPaths& chosen, const std::string& path);
+Status write_chosen_file(const ChosenPaths& chosen, const std::string& path, std::string_view contents);
+
 }  // namespace quillon::host

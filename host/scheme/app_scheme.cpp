@@ -62,7 +62,8 @@ void finish_core(WebKitURISchemeRequest* request, const CallOutput& out) {
 struct CoreJob {
   WebKitURISchemeRequest* request;
   GInputStream* body;
-  std::string name;
+  const CallEntry* core;  // the call: a core call, or
+  const HostCall* host;   // one the host serves itself
   CallOutput out;
 };
 
@@ -93,7 +94,7 @@ gboolean finish_core_job(gpointer data) {
   auto* job = static_cast<CoreJob*>(data);
   if (idle_release) g_source_remove(idle_release);
   idle_release = g_timeout_add_seconds(kIdleReleaseSeconds, release_when_idle, nullptr);
-  if (is_host_call(job->name)) job->out = finish_host_call(job->name, std::move(job->out));
+  if (job->host) job->out = finish_host_call(*job->host, std::move(job->out));
   finish_core(job->request, job->out);
   g_object_unref(job->request);
   if (job->body) g_object_unref(job->body);
@@ -105,15 +106,9 @@ void run_core_job(gpointer data, gpointer) {
   auto* job = static_cast<CoreJob*>(data);
   std::string raw = read_all(job->body);
   CoreRequest parts = split_core_request(raw);
-  job->out = is_host_call(job->name) ? run_host_call(job->name, parts.args_json, parts.body)
-                                     : call(job->name, parts.args_json, parts.body, host_context().documents);
+  job->out = job->host ? run_host_call(*job->host, parts.args_json, parts.body)
+                       : run_call(*job->core, parts.args_json, parts.body, host_context().documents);
   g_idle_add(finish_core_job, job);
-}
-
-GThreadPool* jq_lane() {
-  // A jq request waits for its worker process; keep those waits off the core pool.
-  static GThreadPool* lane = g_thread_pool_new(run_core_job, nullptr, 4, FALSE, nullptr);
-  return lane;
 }
 
 GThreadPool* lane_for(Lane lane) {
@@ -121,7 +116,14 @@ GThreadPool* lane_for(Lane lane) {
   static GThreadPool* parse_lane = g_thread_pool_new(run_core_job, nullptr, 1, TRUE, nullptr);
   static GThreadPool* pool =
       g_thread_pool_new(run_core_job, nullptr, static_cast<gint>(std::max(2u, g_get_num_processors())), FALSE, nullptr);
-  return lane == Lane::Parse ? parse_lane : pool;
+  // A jq request waits for its worker process, a file for the disk: keep those waits off the core pool.
+  static GThreadPool* waiting = g_thread_pool_new(run_core_job, nullptr, 4, FALSE, nullptr);
+  switch (lane) {
+    case Lane::Parse: return parse_lane;
+    case Lane::Waiting: return waiting;
+    case Lane::Pool: break;
+  }
+  return pool;
 }
 
 void on_app_request(WebKitURISchemeRequest* request, gpointer) {
@@ -136,11 +138,12 @@ void on_app_request(WebKitURISchemeRequest* request, gpointer) {
   const char* method = webkit_uri_scheme_request_get_http_method(request);
   if (auto name = core_call_name(path)) {
     if (!method || std::string(method) != "POST") return finish_text(request, 405, "Core calls use POST");
-    const CallEntry* entry = find_call(*name);
-    if (!entry && !is_host_call(*name)) return finish_core(request, CallOutput::failure("Unknown core call: " + *name));
+    const CallEntry* core = find_call(*name);
+    const HostCall* host = core ? nullptr : find_host_call(*name);
+    if (!core && !host) return finish_core(request, CallOutput::failure("Unknown core call: " + *name));
     auto* job = new CoreJob{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)),
-                            webkit_uri_scheme_request_get_http_body(request), *name, {}};
-    g_thread_pool_push(entry ? lane_for(entry->lane) : jq_lane(), job, nullptr);
+                            webkit_uri_scheme_request_get_http_body(request), core, host, {}};
+    g_thread_pool_push(lane_for(host ? host->entry.lane : core->lane), job, nullptr);
     return;
   }
   if (method && std::string(method) != "GET") return finish_text(request, 405, "Method not allowed");

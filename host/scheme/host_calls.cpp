@@ -1,12 +1,24 @@
+// jq_run {requestId, filter} with the JSON text as body → {superseded, result, error};
+//   a newer request kills the filter still running.
+// jq_close {} stops the worker (the JQ tab went away).
+// file_read {path} → {size, textId?} with the file's text as body (a big one held
+//   for the page to name); file_write {path} with the text as body → null. Both
+//   serve only paths the user chose in this run.
+// export_save {format, fileName?, table?} with the JSON text as body (or textId):
+//   the export is written off the main thread, then the save dialog asks where
+//   and the host writes the file itself → {path}, {path: null} when cancelled,
+//   or the writer's or the file system's message. The exported text never
+//   reaches the page.
 #include "host/scheme/host_calls.h"
 
 #include <glib.h>
 
+#include <algorithm>
 #include <memory>
-#include <mutex>
 
+#include "core/api/document_store.h"
+#include "core/document/json_builder.h"
 #include "core/document/parse.h"
-#include "core/document/write.h"
 #include "core/query/jq_worker_client.h"
 #include "host/app/host_context.h"
 #include "host/bridge/dialogs.h"
@@ -26,75 +38,86 @@ JqWorkerClient& jq_client() {
   return *client;
 }
 
-std::string optional_text(const std::optional<std::string>& text) { return text ? json_string(*text) : "null"; }
+std::string path_arg(const CallInput& in) { return std::string(*in.args.string("path")); }
 
-CallOutput file_call(std::string_view name, const Document& args, std::string_view body) {
-  auto path_node = args.find(0, "path");
-  if (!path_node || args.kind(*path_node) != Kind::String) return CallOutput::failure(std::string(name) + " needs a path");
-  std::string path(args.string(*path_node));
-  if (!host_context().chosen_paths.allowed(path)) return CallOutput::failure(kPathNotChosen);
-  if (name == "file_write") {
-    auto written = write_text_file(path, body);
-    return written.ok() ? CallOutput::result("null") : CallOutput::failure(written.error().message);
-  }
-  auto text = read_text_file(path);
+CallOutput file_read(const CallInput& in) {
+  auto text = read_chosen_file(host_context().chosen_paths, path_arg(in));
   if (!text.ok()) return CallOutput::failure(text.error().message);
-  std::string size = std::to_string(text.value().size());
-  if (text.value().size() < DocumentStore::kHeldTextMinBytes) {
-    CallOutput out = CallOutput::result("{\"size\":" + size + "}");
-    out.body = std::move(text.value());
-    return out;
-  }
+  JsonBuilder b;
+  b.begin_object().field("size", text.value().size());
+  if (text.value().size() < DocumentStore::kHeldTextMinBytes) return CallOutput::bulk(b.end().take(), std::move(text.value()));
   auto held = std::make_shared<const std::string>(std::move(text.value()));
-  auto text_id = host_context().documents.add_text(held);
-  CallOutput out = CallOutput::result("{\"size\":" + size + ",\"textId\":" + std::to_string(text_id) + "}");
-  out.body = *held;
-  return out;
+  b.field("textId", in.documents.add_text(held)).end();
+  return CallOutput::bulk(b.take(), *held);
+}
+
+CallOutput file_write(const CallInput& in) {
+  auto written = write_chosen_file(host_context().chosen_paths, path_arg(in), in.body);
+  return written.ok() ? CallOutput::result("null") : CallOutput::failure(written.error().message);
+}
+
+CallOutput jq_run(const CallInput& in) {
+  JqAnswer answer = jq_client().run(*in.args.count("requestId"), in.body, *in.args.string("filter"));
+  JsonBuilder b;
+  b.begin_object().field("superseded", answer.superseded).field("result", answer.result).field("error", answer.error);
+  return CallOutput::result(b.end().take());
+}
+
+CallOutput jq_close(const CallInput&) {
+  jq_client().close();
+  return CallOutput::result("null");
+}
+
+// Off the main thread: the export itself, by the core's export call (export_save
+// declares the same arguments, already checked).
+CallOutput export_write(const CallInput& in) { return find_call("export_document")->handler(in); }
+
+// On the main thread: where to save it, then the host writes the file.
+CallOutput export_save_where(CallOutput exported) {
+  if (!exported.ok) return exported;
+  std::string suggested = "export.txt";
+  if (auto answer = parse_json(exported.json); answer.ok()) {
+    auto name = Args(answer.value()).string("fileName");
+    if (name && !name->empty()) suggested = std::string(*name);
+  }
+  auto path = run_export_save_dialog(suggested);
+  if (!path) return CallOutput::result(json_object_with("path", nullptr));
+  auto written = write_text_file(*path, exported.body);
+  if (!written.ok()) return CallOutput::failure(written.error().message);
+  return CallOutput::result(json_object_with("path", *path));
 }
 
 }  // namespace
 
-bool is_host_call(std::string_view name) {
-  return name == "jq_run" || name == "jq_close" || name == "file_read" || name == "file_write" ||
-         name == "export_save";
+const std::vector<HostCall>& host_calls() {
+  static const std::vector<HostCall> calls = [] {
+    const auto S = ArgType::String;
+    const auto W = Lane::Waiting;
+    std::vector<HostCall> table = {
+        {{"export_save", W, {{"format", S}, {"fileName", S, kOptional}, {"table", S, kOptional}}, export_write, "Writes an export and saves it where the user chooses"}, export_save_where},
+        {{"file_read", W, {{"path", S}}, file_read, "Reads a file the user chose; its text as the body"}},
+        {{"file_write", W, {{"path", S}}, file_write, "Writes the body to a file the user chose"}},
+        {{"jq_close", W, {}, jq_close, "Stops the jq worker"}},
+        {{"jq_run", W, {{"requestId", ArgType::Count}, {"filter", S}}, jq_run, "Runs a jq filter over the body in the worker process"}},
+    };
+    std::sort(table.begin(), table.end(), [](const HostCall& a, const HostCall& b) { return a.entry.name < b.entry.name; });
+    return table;
+  }();
+  return calls;
 }
 
-CallOutput finish_host_call(std::string_view name, CallOutput out) {
-  if (name != "export_save" || !out.ok) return out;
-  auto answer = parse_json(out.json);
-  std::string suggested = "export.txt";
-  if (answer.ok()) {
-    const Document& d = answer.value();
-    if (auto file = d.find(0, "fileName"); file && d.kind(*file) == Kind::String && !d.string(*file).empty())
-      suggested = std::string(d.string(*file));
-  }
-  auto path = run_export_save_dialog(suggested);
-  if (!path) return CallOutput::result("{\"path\":null}");
-  auto written = write_text_file(*path, out.body);
-  if (!written.ok()) return CallOutput::failure(written.error().message);
-  return CallOutput::result("{\"path\":" + json_string(*path) + "}");
+const HostCall* find_host_call(std::string_view name) {
+  for (const HostCall& call : host_calls())
+    if (call.entry.name == name) return &call;
+  return nullptr;
 }
 
-CallOutput run_host_call(std::string_view name, std::string_view args_json, std::string_view body) {
-  if (name == "jq_close") {
-    jq_client().close();
-    return CallOutput::result("null");
-  }
-  auto args = parse_json(args_json.empty() ? std::string_view("{}") : args_json);
-  if (!args.ok() || args.value().kind(0) != Kind::Object) return CallOutput::failure("Call arguments must be a JSON object");
-  const Document& d = args.value();
-  // A text the host already holds stands in for the body, as for core calls.
-  std::shared_ptr<const std::string> held;
-  if (!resolve_body(d, body, held, host_context().documents)) return CallOutput::failure(kUnknownText);
-  if (name == "file_read" || name == "file_write") return file_call(name, d, body);
-  if (name == "export_save") return call("export_document", args_json, body, host_context().documents);
-  auto id = d.find(0, "id");
-  auto filter = d.find(0, "filter");
-  if (!id || d.kind(*id) != Kind::Number || !filter || d.kind(*filter) != Kind::String)
-    return CallOutput::failure("jq_run needs a numeric id and a filter");
-  JqAnswer answer = jq_client().run(static_cast<std::uint64_t>(d.number(*id)), body, d.string(*filter));
-  return CallOutput::result(std::string("{\"superseded\":") + (answer.superseded ? "true" : "false") +
-                            ",\"result\":" + optional_text(answer.result) + ",\"error\":" + optional_text(answer.error) + "}");
+CallOutput run_host_call(const HostCall& call, std::string_view args_json, std::string_view body) {
+  return run_call(call.entry, args_json, body, host_context().documents);
+}
+
+CallOutput finish_host_call(const HostCall& call, CallOutput out) {
+  return call.on_main ? call.on_main(std::move(out)) : std::move(out);
 }
 
 }  // namespace quillon::host

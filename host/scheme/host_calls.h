@@ -1,30 +1,32 @@
 #pragma once
-// Calls served by the host itself beside the core table: jq filters, which run
-// in the killable worker process, and the user's chosen files, whose texts are
-// too big for the message channel (it stalls the window for seconds at 100 MB).
+// Calls served by the host itself beside the core table, reached the same way
+// (POST app://quillon/core/<name>) and declared the same way: jq filters, which
+// run in the killable worker process, the user's chosen files, whose texts are
+// too big for the message channel (it stalls the window for seconds at 100 MB),
+// and exports, which the host saves itself.
 
-#include <optional>
-#include <string>
+#include <functional>
 #include <string_view>
+#include <vector>
 
 #include "core/api/call_table.h"
 
 namespace quillon::host {
 
-bool is_host_call(std::string_view name);
+// A host call: an entry of the core's shape, and the part of it that must run
+// on the main thread (dialogs), given what the entry answered on its lane.
+struct HostCall {
+  CallEntry entry;
+  std::function<CallOutput(CallOutput)> on_main = nullptr;
+};
 
-// jq_run {id, filter} with the JSON text as body → {superseded, result, error};
-// jq_close {} stops the worker (the JQ tab went away).
-// file_read {path} → {size, textId} with the file's text as body (held for the page to name); file_write {path} with
-// the text as body → null. Both serve only paths the user chose in this run.
-// export_save {format, fileName, table?} with the JSON text as body (or textId): the
-// export is written off the main thread, then the save dialog asks where, and the
-// host writes the file itself → {path}, {path: null} when cancelled, or the
-// writer's or the file system's message. The exported text never reaches the page.
-CallOutput run_host_call(std::string_view name, std::string_view args_json, std::string_view body);
+// All host calls, sorted by name.
+const std::vector<HostCall>& host_calls();
+const HostCall* find_host_call(std::string_view name);
 
-// The part of a host call that must run on the main thread (dialogs), given what
-// run_host_call answered; other calls pass through unchanged.
-CallOutput finish_host_call(std::string_view name, CallOutput out);
+// Runs the call's entry with its checked arguments (a worker thread).
+CallOutput run_host_call(const HostCall& call, std::string_view args_json, std::string_view body);
+// Its main-thread part, if any (the main thread).
+CallOutput finish_host_call(const HostCall& call, CallOutput out);
 
 }  // namespace quillon::host

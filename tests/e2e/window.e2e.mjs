@@ -141,9 +141,9 @@ test('jq filters run in the worker process; a newer request stops an endless one
     const done = arguments[0];
     const post = (name, args, body) => fetch('app://quillon/core/' + name,
       { method: 'POST', body: JSON.stringify(args) + (body === undefined ? '' : '\\u0000' + body) }).then((r) => r.json());
-    const endless = post('jq_run', { id: 1, filter: 'def f: f; f' }, '1');
+    const endless = post('jq_run', { requestId: 1, filter: 'def f: f; f' }, '1');
     setTimeout(() => {
-      const next = post('jq_run', { id: 2, filter: '.a' }, '{"a":[1,2]}');
+      const next = post('jq_run', { requestId: 2, filter: '.a' }, '{"a":[1,2]}');
       Promise.all([endless, next]).then(done, (e) => done(String(e)));
     }, 700);`);
   assert.equal(answers[0].result.superseded, true, JSON.stringify(answers));

@@ -103,6 +103,24 @@ TEST_F(FileAccess, FailedWriteLeavesTheOldContentIntact) {
   EXPECT_EQ(slurp(target), "{\"keep\":\"me\"}");
 }
 
+TEST_F(FileAccess, BothDoorsRefuseAPathThatWasNotChosenAndTouchNothing) {
+  ChosenPaths chosen;
+  const std::string target = path("doc.json");
+  auto read = read_chosen_file(chosen, target);
+  ASSERT_FALSE(read.ok());
+  EXPECT_EQ(read.error().message, kPathNotChosen);
+  auto written = write_chosen_file(chosen, target, "x");
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.error().message, kPathNotChosen);
+  EXPECT_NE(access(target.c_str(), F_OK), 0) << "nothing may be created";
+
+  chosen.allow(target);
+  ASSERT_TRUE(write_chosen_file(chosen, target, "{\"a\":1}").ok());
+  auto again = read_chosen_file(chosen, target);
+  ASSERT_TRUE(again.ok()) << again.error().message;
+  EXPECT_EQ(again.value(), "{\"a\":1}");
+}
+
 TEST(ChosenPaths, ServesOnlyWhatWasChosen) {
   ChosenPaths chosen;
   chosen.allow("/home/user/data.json");

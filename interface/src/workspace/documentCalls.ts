@@ -55,9 +55,12 @@ export type FixStatus = 'empty' | 'valid' | 'fixed' | 'partial' | 'failed';
 /** The Fix outcome as the core judged it, and the repaired text. */
 export interface RepairReply {
   status: FixStatus;
+  /** The text that replaces the editor's (the answer's body); empty when nothing replaces it. */
   fixed: string;
   success: boolean;
   changes: string[];
+  /** The version of `fixed` in the host, when it holds it. */
+  version?: TextVersion;
 }
 
 const FIX_STATUSES: readonly string[] = ['empty', 'valid', 'fixed', 'partial', 'failed'];
@@ -106,14 +109,14 @@ export function createDocumentCalls(client: CoreClient = core) {
       const { result: answer, version } = await client.callBulk<Record<string, unknown>>('parse_document', { trim: true }, text, options);
       if (typeof answer?.error === 'string') throw new ParseFailure(answer.error, numberOr(answer.durationMs, 0));
       return {
-        id: numberOr(answer?.id, 0),
+        id: numberOr(answer?.documentId, 0),
         durationMs: Math.round(numberOr(answer?.durationMs, 0)),
         summary: (answer?.summary && typeof answer.summary === 'object' ? answer.summary : {}) as DocumentSummary,
         ...(version && { version }),
       };
     },
     async releaseDocument(id: number): Promise<void> {
-      await client.call('release_document', { id });
+      await client.call('release_document', { documentId: id });
     },
     /** Replays the editor's changes on a held text; the version of the result, null when they did not fit. */
     async editText(version: TextVersion, edits: readonly TextChange[]): Promise<TextVersion | null> {
@@ -144,19 +147,20 @@ export function createDocumentCalls(client: CoreClient = core) {
       };
     },
     async repair(text: TextArg): Promise<RepairReply> {
-      const { result, body } = await client.callBulk<Record<string, unknown> | null>('repair_json', {}, text);
+      const { result, body, version } = await client.callBulk<Record<string, unknown> | null>('repair_json', {}, text);
       const status = typeof result?.status === 'string' && FIX_STATUSES.includes(result.status) ? result.status : 'failed';
       return {
         status: status as FixStatus,
-        fixed: body ?? stringOr(result?.fixed, ''),
+        fixed: body ?? '',
         success: result?.success === true,
         changes: Array.isArray(result?.changes) ? (result.changes as unknown[]).map(String) : [],
+        ...(version && { version }),
       };
     },
     /** Converts YAML, XML and CSV (chosen by name and media type); a failure rejects with the parser's message. */
     async importText(text: TextArg, name: string, mediaType?: string): Promise<ImportReply> {
       const args: Record<string, unknown> = { name };
-      if (mediaType) args.mime = mediaType;
+      if (mediaType) args.mediaType = mediaType;
       const { result, body } = await client.callBulk<Record<string, unknown> | null>('import_text', args, text);
       if (result?.ok === false) throw new Error(stringOr(result.message, 'Unable to convert the file'));
       // Unchanged: the text is the JSON, and keeps its version.

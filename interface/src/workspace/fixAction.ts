@@ -29,7 +29,7 @@ export async function runFix(ctx: WorkspaceContext): Promise<void> {
   if (ctx.store.get().text !== text) return;
   const outcome = OUTCOMES[reply.status];
   if (outcome.replaces) {
-    ctx.store.setText(reply.fixed);
+    ctx.store.setText(reply.fixed, { textVersion: reply.version ?? null });
     await parseIntoDocument(ctx);
   }
   ctx.notify[outcome.kind](t(outcome.key));

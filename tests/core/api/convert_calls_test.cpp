@@ -13,12 +13,12 @@ TEST(ConvertCalls, ImportAnswersConvertedTextOrTheRawTextWithTheMessage) {
   EXPECT_EQ(compact(converted.json), R"({"ok":true,"convertedFrom":"yaml","message":"YAML file converted to JSON!"})");
   EXPECT_EQ(converted.body, "{\n  \"a\": 1\n}");
 
-  CallOutput passed = call("import_text", R"({"name":"notes.txt","mime":""})", "[1]", store);
+  CallOutput passed = call("import_text", R"({"name":"notes.txt","mediaType":""})", "[1]", store);
   EXPECT_EQ(compact(passed.json),
             R"({"ok":true,"convertedFrom":null,"message":"File imported successfully!","unchanged":true})");
   EXPECT_EQ(passed.body, "");
 
-  CallOutput failed = call("import_text", R"({"mime":"application/x-yaml"})", "a: 1\na: 2", store);
+  CallOutput failed = call("import_text", R"({"mediaType":"application/x-yaml"})", "a: 1\na: 2", store);
   ASSERT_TRUE(failed.ok);
   auto answer = parse_json(failed.json);
   ASSERT_TRUE(answer.ok());
@@ -33,7 +33,7 @@ TEST(ConvertCalls, ExportAnswersTheTextWithNameAndMediaType) {
   DocumentStore store;
   CallOutput out = call("export_document", R"({"format":"yaml","fileName":"export-2026-03-01.yaml"})", R"({"a":[1]})", store);
   ASSERT_TRUE(out.ok) << out.error;
-  EXPECT_EQ(compact(out.json), R"({"format":"yaml","fileName":"export-2026-03-01.yaml","mimeType":"application/x-yaml"})");
+  EXPECT_EQ(compact(out.json), R"({"format":"yaml","fileName":"export-2026-03-01.yaml","mediaType":"application/x-yaml"})");
   EXPECT_EQ(out.body, "a:\n  - 1");
 
   CallOutput sql = call("export_document", R"({"format":"sql","table":"t"})", "[]", store);
@@ -49,7 +49,7 @@ TEST(ConvertCalls, ExportAnswersTheTextWithNameAndMediaType) {
 
   CallOutput formats = call("export_formats", "", "", store);
   ASSERT_TRUE(formats.ok);
-  EXPECT_NE(formats.json.find(R"({"format":"toon","extension":"toon","mimeType":"text/plain","fileName":"export-)"),
+  EXPECT_NE(formats.json.find(R"({"format":"toon","extension":"toon","mediaType":"text/plain","fileName":"export-)"),
             std::string::npos);
 }
 

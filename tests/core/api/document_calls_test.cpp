@@ -29,13 +29,13 @@ TEST(DocumentCalls, ParseDocumentStoresTheDocumentUntilReleased) {
   CallOutput out = call("parse_document", "", R"({"b":[1,2],"a":null})", store);
   ASSERT_TRUE(out.ok) << out.error;
   EXPECT_EQ(stable(out.json),
-            R"({"id":1,"durationMs":_,"summary":{"kind":"object","size":2,"nodes":5,"bytes":20}})");
+            R"({"documentId":1,"durationMs":_,"summary":{"kind":"object","size":2,"nodes":5,"bytes":20}})");
   StoredDocument stored = store.get(1);
   ASSERT_TRUE(stored.document);
   EXPECT_EQ(*stored.text, R"({"b":[1,2],"a":null})");
   EXPECT_EQ(write_json(*stored.document, 0, Layout::Compact), R"({"b":[1,2],"a":null})");
 
-  ASSERT_TRUE(call("release_document", R"({"id":1})", "", store).ok);
+  ASSERT_TRUE(call("release_document", R"({"documentId":1})", "", store).ok);
   EXPECT_FALSE(store.get(1).document);
   EXPECT_FALSE(call("release_document", "{}", "", store).ok);
 }
@@ -105,7 +105,7 @@ TEST(DocumentCalls, ParseFailureIsAnAnswerWithTheMessage) {
 TEST(DocumentCalls, ParseWithTrimTakesBlankAsEmptyObjectAndCountsPositionsInTheWholeText) {
   DocumentStore store;
   CallOutput blank = call("parse_document", R"({"trim":true})", " \n\xC2\xA0", store);
-  EXPECT_EQ(stable(blank.json), R"({"id":1,"durationMs":_,"summary":{"kind":"object","size":0,"nodes":1,"bytes":4}})");
+  EXPECT_EQ(stable(blank.json), R"({"documentId":1,"durationMs":_,"summary":{"kind":"object","size":0,"nodes":1,"bytes":4}})");
   CallOutput bom = call("parse_document", R"({"trim":true})", "\xEF\xBB\xBF[true]", store);
   EXPECT_NE(bom.json.find("\"kind\":\"array\""), std::string::npos);
   CallOutput bad = call("parse_document", R"({"trim":true})", "\n\n  [x]", store);
@@ -123,9 +123,9 @@ TEST(DocumentCalls, ValidateJsonText) {
             R"({"ok":false,"reason":"Disallowed property name \"constructor\" Please check your JSON and try again. Or use the JSON Fixer to fix your JSON."})");
   // A stored document is checked without parsing again.
   call("parse_document", "", R"([[{"prototype":0}]])", store);
-  std::string by_id = call("validate_json_text", R"({"id":1})", "", store).json;
+  std::string by_id = call("validate_json_text", R"({"documentId":1})", "", store).json;
   EXPECT_NE(by_id.find("Disallowed property name \\\"prototype\\\""), std::string::npos) << by_id;
-  EXPECT_FALSE(call("validate_json_text", R"({"id":7})", "", store).ok);
+  EXPECT_FALSE(call("validate_json_text", R"({"documentId":7})", "", store).ok);
 }
 
 TEST(DocumentCalls, TextActionsAnswerNoticeAndBulkText) {
@@ -144,6 +144,46 @@ TEST(DocumentCalls, TextActionsAnswerNoticeAndBulkText) {
   EXPECT_EQ(parse.body, "[1,2]");
   CallOutput blank = call("unstringify_text", "", " ", store);
   EXPECT_EQ(blank.json, R"({"changed":false,"notice":"info","message":"Please add JSON first!","offerFix":false})");
+}
+
+TEST(DocumentCalls, FixAnswersTheRepairedTextAsTheBodyOnlyWhenItReplacesTheEditorText) {
+  DocumentStore store;
+  CallOutput fixed = call("repair_json", "", "{a: 1,}", store);
+  ASSERT_TRUE(fixed.ok) << fixed.error;
+  EXPECT_EQ(fixed.json,
+            R"({"status":"fixed","notice":"success","message":"JSON fixed successfully!","replace":true,"success":true,)"
+            R"("changes":["Added quotes to unquoted keys","Removed trailing commas","JSON successfully fixed and formatted!"]})");
+  EXPECT_EQ(fixed.body, "{\n  \"a\": 1\n}");
+  // Valid or hopeless text stays as it is: nothing comes back to replace it.
+  CallOutput valid = call("repair_json", "", R"({"a":1})", store);
+  EXPECT_NE(valid.json.find(R"("status":"valid")"), std::string::npos) << valid.json;
+  EXPECT_NE(valid.json.find(R"("replace":false)"), std::string::npos);
+  EXPECT_EQ(valid.body, "");
+  CallOutput failed = call("repair_json", "", R"({"a" @})", store);
+  EXPECT_NE(failed.json.find(R"("status":"failed")"), std::string::npos) << failed.json;
+  EXPECT_EQ(failed.body, "");
+  // A big repaired text is held too, like the text actions' results.
+  CallOutput big = call("repair_json", "", "{a: \"" + std::string(DocumentStore::kHeldTextMinBytes, 'z') + "\",}", store);
+  auto answer = parse_json(big.json);
+  ASSERT_TRUE(answer.ok()) << big.json;
+  auto text_id = answer.value().find(0, "textId");
+  ASSERT_TRUE(text_id);
+  EXPECT_EQ(*store.text(static_cast<DocumentStore::Id>(answer.value().number(*text_id))), big.body);
+}
+
+TEST(DocumentCalls, HoldTextKeepsAnyTextForLaterCallsToName) {
+  DocumentStore store;
+  CallOutput held = call("hold_text", "", "[\"\xF0\x9F\x98\x80\"]", store);  // an emoji: two UTF-16 units
+  ASSERT_TRUE(held.ok) << held.error;
+  auto answer = parse_json(held.json);
+  ASSERT_TRUE(answer.ok()) << held.json;
+  EXPECT_EQ(answer.value().number(*answer.value().find(0, "length")), 6.0);
+  const std::string named =
+      R"({"textId":)" + std::to_string(static_cast<long long>(answer.value().number(*answer.value().find(0, "textId")))) + "}";
+  CallOutput named_call = call("minify_text", named, "", store);
+  EXPECT_TRUE(named_call.ok) << named_call.error;
+  ASSERT_TRUE(call("release_text", named, "", store).ok);
+  EXPECT_EQ(call("minify_text", named, "", store).error, kUnknownText);
 }
 
 }  // namespace

@@ -18,11 +18,11 @@ TEST(QueryCalls, JsonPathOnTheBodyOrAStoredDocument) {
 
   auto doc = parse_json(R"({"a": {"id": "x"}})");
   auto id = store.add({std::make_shared<const Document>(std::move(doc.value())), nullptr});
-  out = call("jsonpath", R"({"id": )" + std::to_string(id) + R"(, "expression": "$.a.id"})", "", store);
+  out = call("jsonpath", R"({"documentId": )" + std::to_string(id) + R"(, "expression": "$.a.id"})", "", store);
   ASSERT_TRUE(out.ok) << out.error;
   EXPECT_EQ(out.body, "[\n  \"x\"\n]");
 
-  EXPECT_EQ(call("jsonpath", R"({"id": 999, "expression": "$"})", "", store).error, "Unknown document id");
+  EXPECT_EQ(call("jsonpath", R"({"documentId": 999, "expression": "$"})", "", store).error, "Unknown document id");
   EXPECT_EQ(call("jsonpath", R"({"expression": "$["})", "{}", store).error,
             "Invalid JSONPath expression: expected a selector but the expression ended at position 3");
   EXPECT_FALSE(call("jsonpath", R"({"expression": "$"})", "{", store).ok);

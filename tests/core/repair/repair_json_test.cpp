@@ -151,7 +151,7 @@ TEST(RepairCall, AnswersTheOutcomeForTheWorkspace) {
   EXPECT_EQ(text("status"), "fixed");
   EXPECT_EQ(text("notice"), "success");
   EXPECT_EQ(text("message"), "JSON fixed successfully!");
-  EXPECT_EQ(text("fixed"), "{\n  \"a\": 1\n}");
+  EXPECT_EQ(out.body, "{\n  \"a\": 1\n}");  // the new editor text, as the bulk body
   EXPECT_EQ(d.kind(*d.find(d.root(), "replace")), Kind::True);
   EXPECT_EQ(d.kind(*d.find(d.root(), "success")), Kind::True);
   EXPECT_EQ(d.size(*d.find(d.root(), "changes")), 3u);

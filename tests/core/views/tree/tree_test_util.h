@@ -52,7 +52,7 @@ class TreeFixture : public ::testing::Test {
   double add_document(std::string_view json) {
     CallOutput out = call("parse_document", "", json, store);
     EXPECT_TRUE(out.ok) << out.error;
-    return answer_of(out).num("id");
+    return answer_of(out).num("documentId");
   }
 
   // Opens a tree over `json`; answers the tree_open answer.

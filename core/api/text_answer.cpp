@@ -1,0 +1,20 @@
+#include "core/api/text_answer.h"
+
+#include <memory>
+
+#include "core/api/document_store.h"
+
+namespace quillon {
+
+CallOutput text_answer(JsonBuilder& fields, std::string text, DocumentStore& documents) {
+  if (text.size() >= DocumentStore::kHeldTextMinBytes) {
+    auto held = std::make_shared<const std::string>(std::move(text));
+    fields.field("textId", documents.add_text(held));
+    fields.end();
+    return CallOutput::bulk(fields.take(), *held);
+  }
+  fields.end();
+  return CallOutput::bulk(fields.take(), std::move(text));
+}
+
+}  // namespace quillon
