@@ -67,7 +67,7 @@ TEST_F(TreeActions, ANewDocumentKeepsContainersOpenAtPathsItStillHas) {
   toggle("$.gone");
   toggle("$.kind");
   long long previous = tree;
-  call("release_document", R"({"id":1})", "", store);  // the replaced document goes first
+  call("release_document", R"({"documentId":1})", "", store);  // the replaced document goes first
   // $.kind is now an array: the path still names a container, so it stays open.
   open(R"({"a":{"b":{"c":2,"d":3}},"list":[{"x":1}],"kind":[5],"new":{"n":1}})", false,
        ",\"carryFrom\":" + std::to_string(previous));
@@ -84,7 +84,7 @@ TEST_F(TreeActions, CloseAndTreesOfReleasedDocuments) {
   EXPECT_FALSE(call("tree_close", "{\"treeId\":" + std::to_string(first) + "}", "", store).ok);
   open("[2]");
   long long second = tree;
-  call("release_document", R"({"id":2})", "", store);
+  call("release_document", R"({"documentId":2})", "", store);
   open("[3]");  // opening drops the tree of the released document
   EXPECT_FALSE(call("tree_rows", "{\"treeId\":" + std::to_string(second) + ",\"count\":1}", "", store).ok);
   EXPECT_TRUE(call("tree_rows", "{\"treeId\":" + std::to_string(tree) + ",\"count\":1}", "", store).ok);
