@@ -54,3 +54,33 @@ export function clipboardText(h) {
     'const done = arguments[0]; navigator.clipboard.readText().then(done, (e) => done("clipboard failed: " + e))',
   );
 }
+
+/** The lines an editor pane draws, top to bottom (spaces as drawn become plain spaces). */
+export function editorLines(h, testId) {
+  return h.driver.executeScript(
+    `const pane = document.querySelector('[data-testid="' + arguments[0] + '"]');
+     if (!pane) return null;
+     return Array.from(pane.querySelectorAll('.view-line'))
+       .map((line) => [parseFloat(line.style.top) || 0, line.textContent.replace(/\\u00a0/g, ' ')])
+       .sort((a, b) => a[0] - b[0]).map((entry) => entry[1]).join('\\n');`,
+    testId,
+  );
+}
+
+/** Waits for the editor component inside the pane `testId` to take over. */
+export async function editorReady(h, testId) {
+  await h.driver.wait(until.elementLocated(By.css(`[data-testid="${testId}"][data-editor-ready="true"] .monaco-editor`)), 20000);
+}
+
+/** Replaces an editor's text through the clipboard: select all, paste. */
+export async function pasteIntoEditor(h, selector, value) {
+  const ok = await h.driver.executeAsyncScript(
+    'const done = arguments[1]; navigator.clipboard.writeText(arguments[0]).then(() => done(true), () => done(false))',
+    value,
+  );
+  if (!ok) throw new Error('could not write the clipboard');
+  await h.driver.executeScript(`document.querySelector(arguments[0] + ' textarea').focus()`, selector);
+  await h.driver.actions().keyDown(CTRL).sendKeys('a').keyUp(CTRL).keyDown(CTRL).sendKeys('v').keyUp(CTRL).perform();
+}
+
+export const CTRL = '\uE009';

@@ -3,6 +3,7 @@ import type { ComponentType } from 'react';
 import { EncoderDecoderScreen } from '../tools/codec/EncoderDecoderScreen';
 import { EmptyToolScreen } from '../tools/EmptyToolScreen';
 import { JwtDecoderScreen } from '../tools/jwt/JwtDecoderScreen';
+import { TypeGeneratorScreen } from '../tools/types/TypeGeneratorScreen';
 import { WorkspaceCloseGuard } from '../workspace/WorkspaceCloseGuard';
 import { WorkspaceScreen } from '../workspace/WorkspaceScreen';
 import { Notifications } from './Notifications';
@@ -12,6 +13,7 @@ import { ROUTES, WORKSPACE_ROUTE } from './routes';
 const TOOL_SCREENS: Record<string, ComponentType> = {
   '/jwt-decoder': JwtDecoderScreen,
   '/encoder-decoder': EncoderDecoderScreen,
+  '/json-types': TypeGeneratorScreen,
 };
 
 function ToolScreen({ path, name }: { path: string; name: string }) {
