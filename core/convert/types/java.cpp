@@ -1,6 +1,5 @@
 // Java: one public class per declaration, nested classes ahead of the class
-// using them. Each class is meant for a file of its own, so a class that uses
-// List carries its own import.
+// using them, and the import of List once at the top when any class uses it.
 #include "core/convert/types/expression.h"
 #include "core/convert/types/inference.h"
 #include "core/convert/types/layout.h"
@@ -37,6 +36,7 @@ Result<std::string> write_java(const Document& doc, NodeId root, std::string_vie
   const TypeModel& model = inferred.value();
 
   std::string out;
+  bool uses_list = false;
   append_nested_first(out, model, 0, [&](std::string& text, int index) {
     const TypeDeclaration& decl = model.declarations[index];
     std::string body;
@@ -54,9 +54,11 @@ Result<std::string> write_java(const Document& doc, NodeId root, std::string_vie
                 names.take(safe_identifier(lower_first(doc.key(decl.value, member.index)), {&kKeywords})) + ";";
       }
     }
-    if (body.find("List<") != std::string::npos) text += "import java.util.List;\n\n";
+    uses_list = uses_list || body.find("List<") != std::string::npos;
     text += "public class " + decl.name + " {\n" + body + "\n}\n";
   });
+  // Imports stand before every class, once: javac refuses them further down.
+  if (uses_list) out.insert(0, "import java.util.List;\n\n");
   return Result<std::string>::success(std::move(out));
 }
 

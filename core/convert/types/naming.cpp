@@ -54,6 +54,12 @@ void append_hex(std::string& out, std::uint32_t value, int digits) {
 
 }  // namespace
 
+bool is_hidden(char32_t c) {
+  return (c >= 0x80 && c <= 0x9F) || c == 0xAD || c == 0x61C || c == 0x180E || (c >= 0x200B && c <= 0x200F) ||
+         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x2069) ||
+         c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB);
+}
+
 std::string capitalize(std::string_view key) {
   return map_first(key, [](std::string& out, char32_t c) {
     if (c == U'\u00DF') {  // full mapping: one character becomes two
@@ -185,11 +191,23 @@ std::string escaped_literal(std::string_view key, LiteralStyle style) {
       }
     } else if (surrogate) {
       // A lone surrogate is no character in Rust or Go source; C# can name it.
-      if (style == LiteralStyle::CSharp) {
+      if (style == LiteralStyle::CSharp || style == LiteralStyle::TypeScript) {
         out += "\\u";
         append_hex(out, c, 4);
       } else {
         out += style == LiteralStyle::Rust ? "\\u{fffd}" : "\\ufffd";
+      }
+    } else if (is_hidden(c)) {
+      // Written raw these end a literal (U+2028 in C#), are refused (a BOM in
+      // Go, direction controls in Rust) or make the code read otherwise
+      // than it compiles; as escapes they are plain to see.
+      if (style == LiteralStyle::Rust) {
+        out += "\\u{";
+        append_hex(out, c, 4);
+        out += '}';
+      } else {
+        out += "\\u";
+        append_hex(out, c, 4);
       }
     } else {
       out.append(key.substr(start, pos - start));

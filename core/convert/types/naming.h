@@ -67,8 +67,15 @@ class MemberNames {
 // ASCII letters lower-cased: PHP matches class names this way.
 std::string ascii_folded(std::string_view name);
 
-// String literal bodies (without the quotes) for a key inside generated code.
-enum class LiteralStyle { CSharp, Rust, GoTag };
+// Characters that show nothing or turn the direction of text: C1 controls,
+// zero-width characters, line and paragraph separators, bidirectional
+// controls, the byte-order mark.
+bool is_hidden(char32_t c);
+
+// String literal bodies (without the quotes) for a key inside generated code:
+// quotes, backslashes, control and hidden characters escaped in the
+// language's own form.
+enum class LiteralStyle { CSharp, Rust, GoTag, TypeScript };
 std::string escaped_literal(std::string_view key, LiteralStyle style);
 
 }  // namespace quillon::types

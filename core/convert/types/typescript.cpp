@@ -60,8 +60,13 @@ Result<std::string> write_typescript(const Document& doc, NodeId root, std::stri
       NodeId value = doc.child(decl.value, member.index);
       if (m > 0) out += '\n';
       out += "  ";
-      if (is_ts_identifier(key)) out += key;
-      else append_json_string(out, key);
+      if (is_ts_identifier(key)) {
+        out += key;
+      } else {
+        out += '"';
+        out += escaped_literal(key, LiteralStyle::TypeScript);
+        out += '"';
+      }
       if (doc.kind(value) == Kind::Null) out += '?';
       out += ": ";
       if (member.target >= 0) out += array_of(model.declarations[member.target].name, member.levels, kSpelling);

@@ -467,5 +467,26 @@ TEST(TypeDepth, DeepArraysAndRecords) {
   }
 }
 
+// Line separators, bidirectional controls and byte-order marks in keys: each
+// literal spells them as escapes in its language's own form.
+TEST(TypeKeys, HiddenCharactersAreEscapedInLiterals) {
+  const std::string source = "{\"a\\u2028b\\u202ec\\ufeff\":1}";
+  EXPECT_NE(generated(TypeLanguage::TypeScript, source).find(R"("a\u2028b\u202ec\ufeff": number;)"), std::string::npos);
+  EXPECT_NE(generated(TypeLanguage::CSharp, source).find(R"([JsonPropertyName("a\u2028b\u202ec\ufeff")])"),
+            std::string::npos);
+  EXPECT_NE(generated(TypeLanguage::Rust, source).find(R"(#[serde(rename = "a\u{2028}b\u{202e}c\u{feff}")])"),
+            std::string::npos);
+  EXPECT_NE(generated(TypeLanguage::Go, source).find(R"(A_b_c_ int `json:"a\u2028b\u202ec\ufeff"`)"),
+            std::string::npos)
+      << generated(TypeLanguage::Go, source);
+}
+
+// Java: the import of List stands once, before every class.
+TEST(TypeKeys, JavaImportsAtTheTop) {
+  const std::string java = generated(TypeLanguage::Java, R"({"a":{"xs":[1]},"b":{"ys":[{"z":[2]}]}})");
+  EXPECT_EQ(java.rfind("import java.util.List;\n\n", 0), 0u) << java;
+  EXPECT_EQ(java.find("import", 1), std::string::npos) << java;
+}
+
 }  // namespace
 }  // namespace quillon
