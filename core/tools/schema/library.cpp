@@ -68,6 +68,23 @@ std::string library_schema_text(const LibrarySchema& entry) {
   return write_json(parsed.value(), parsed.value().root(), Layout::Indented);
 }
 
+std::string library_schema_address(const LibrarySchema& entry) {
+  std::string address = "quillon:schema-library/";
+  bool gap = false, first = true;
+  for (char c : entry.name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+      if (gap && !first) address += '-';
+      gap = false;
+      first = false;
+      address += c;
+    } else {
+      gap = true;
+    }
+  }
+  return address;
+}
+
 std::string library_loaded_message(const LibrarySchema& entry) {
   return "Loaded " + std::string(entry.name) + " schema";
 }

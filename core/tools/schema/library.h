@@ -25,6 +25,11 @@ const LibrarySchema* find_library_schema(std::string_view name);
 // The schema as the tab loads it: indented JSON.
 std::string library_schema_text(const LibrarySchema& entry);
 
+// The address other schemas use to refer to it with $ref:
+// "quillon:schema-library/" + the name in lower case, each run of other
+// characters one hyphen (quillon:schema-library/aws-s3-bucket).
+std::string library_schema_address(const LibrarySchema& entry);
+
 // "Loaded AWS S3 Bucket schema".
 std::string library_loaded_message(const LibrarySchema& entry);
 

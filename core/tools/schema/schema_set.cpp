@@ -23,22 +23,6 @@ bool holds_data(std::string_view key) {
   return key == "enum" || key == "const" || key == "examples" || key == "default";
 }
 
-std::string library_slug(std::string_view name) {
-  std::string slug;
-  bool gap = false;
-  for (char c : name) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
-      if (gap && !slug.empty()) slug += '-';
-      gap = false;
-      slug += c;
-    } else {
-      gap = true;
-    }
-  }
-  return slug;
-}
-
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 }  // namespace
@@ -135,9 +119,8 @@ SchemaKeywords& SchemaSet::keywords(SchemaAt at) {
 
 std::optional<std::uint32_t> SchemaSet::load_library(std::string_view address) {
   if (address.substr(0, kLibraryAddressPrefix.size()) != kLibraryAddressPrefix) return std::nullopt;
-  std::string_view slug = address.substr(kLibraryAddressPrefix.size());
   for (const LibrarySchema& entry : schema_library()) {
-    if (library_slug(entry.name) != slug) continue;
+    if (library_schema_address(entry) != address) continue;
     auto parsed = parse_json(entry.schema);
     if (!parsed.ok() || docs_.size() >= 0xFFFF) return std::nullopt;
     owned_.push_back(std::move(parsed.value()));

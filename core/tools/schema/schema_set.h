@@ -21,9 +21,7 @@
 
 namespace quillon {
 
-// The address of a library schema: "quillon:schema-library/" + its name in
-// lower case with runs of other characters as one hyphen
-// (quillon:schema-library/aws-s3-bucket).
+// Library schemas are reached by address (library_schema_address).
 inline constexpr std::string_view kLibraryAddressPrefix = "quillon:schema-library/";
 
 class SchemaSet {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "core/document/parse.h"
 #include "core/document/write.h"
@@ -74,6 +76,43 @@ TEST(LibraryTest, SchemasValidateTypicalData) {
     for (const auto& e : result->errors) lines.push_back(e.path + ": " + e.message);
     EXPECT_EQ(lines, c.errors) << c.name;
   }
+}
+
+// Each schema accepts a full example of what it describes, both loaded as
+// the schema and reached from another schema by its library address.
+TEST(LibraryTest, SchemasAcceptTheirOwnExamples) {
+  const std::pair<const char*, const char*> examples[] = {
+      {"AWS S3 Bucket", R"({"BucketName":"my-logs","Region":"eu-west-1","Versioning":true,"Encryption":false})"},
+      {"AWS Lambda Function",
+       R"({"FunctionName":"resize","Runtime":"python3.9","Handler":"app.handler","MemorySize":512,"Timeout":30})"},
+      {"Google Cloud Storage", R"({"name":"media","location":"EU","storageClass":"NEARLINE","versioning":true})"},
+      {"Stripe Payment Intent",
+       R"({"amount":1999,"currency":"eur","payment_method_types":["card","sepa_debit"],"metadata":{"order":"A1"}})"},
+      {"Stripe Customer",
+       R"({"email":"jo@example.com","name":"Jo","phone":"+31 20 123","description":"vip","metadata":{"tier":"gold"}})"},
+      {"REST API User",
+       R"({"id":7,"username":"jo_doe","email":"jo@example.com","firstName":"Jo","lastName":"Doe","age":41,"active":true})"},
+      {"REST API Product",
+       R"({"id":"p-1","name":"Lamp","price":19.99,"currency":"EUR","description":"Desk lamp","inStock":true,"tags":["home"]})"},
+  };
+  ASSERT_EQ(std::size(examples), schema_library().size());
+  for (const auto& [name, data] : examples) {
+    const LibrarySchema* entry = find_library_schema(name);
+    ASSERT_NE(entry, nullptr) << name;
+    auto direct = validate_texts(data, library_schema_text(*entry), ValidationOptions{true});
+    ASSERT_TRUE(direct.has_value());
+    EXPECT_TRUE(direct->valid) << name << ": " << (direct->errors.empty() ? "" : direct->errors[0].message);
+    const std::string wrapper = R"({"type":"array","items":{"$ref":")" + library_schema_address(*entry) + "\"}}";
+    auto through = validate_texts(std::string("[") + data + "]", wrapper, ValidationOptions{true});
+    ASSERT_TRUE(through.has_value());
+    EXPECT_TRUE(through->valid) << name << " through " << wrapper << ": "
+                                << (through->errors.empty() ? "" : through->errors[0].message);
+    // And the reference is really followed.
+    auto wrong = validate_texts("[{}]", wrapper);
+    ASSERT_TRUE(wrong.has_value());
+    EXPECT_FALSE(wrong->valid) << name;
+  }
+  EXPECT_EQ(library_schema_address(*find_library_schema("AWS S3 Bucket")), "quillon:schema-library/aws-s3-bucket");
 }
 
 }  // namespace
