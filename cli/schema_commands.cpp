@@ -1,5 +1,6 @@
 // `schema validate|generate|mock|library`: the schema screen's four tools.
-//   schema validate --schema S [DATA]   exit 0 valid, 1 invalid, 2 bad input
+//   schema validate --schema S [--formats] [DATA]   exit 0 valid, 1 invalid, 2 bad input;
+//                                       --formats checks `format` too
 //   schema generate [DATA]              the schema of a sample
 //   schema mock [--profile P] [--count N] [--seed S] [--now MS] [SCHEMA]
 //   schema library [NAME]               the ready-made schemas
@@ -22,7 +23,7 @@ namespace quillon::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "schema validate --schema S [DATA] | generate [DATA] | mock [--profile P] [--count N] [--seed S] "
+    "schema validate --schema S [--formats] [DATA] | generate [DATA] | mock [--profile P] [--count N] [--seed S] "
     "[--now MS] [SCHEMA] | library [NAME]";
 
 int usage_error(std::string_view message) {
@@ -50,7 +51,7 @@ std::optional<double> number_option(const ParsedArgs& parsed, std::string_view n
 }
 
 int run_validate(const std::vector<std::string>& args) {
-  auto parsed = parse_args(args, {"schema"});
+  auto parsed = parse_args(args, {"schema"}, {"formats"});
   if (!parsed || !parsed->option("schema") || parsed->positionals.size() > 1)
     return usage_error("quillon-cli schema validate: give --schema S and at most one DATA file");
   if (*parsed->option("schema") == "-" && (parsed->positionals.empty() || parsed->positionals[0] == "-"))
@@ -59,7 +60,7 @@ int run_validate(const std::vector<std::string>& args) {
   if (!schema) return 2;
   auto data = read_or_report(parsed->positionals.empty() ? "-" : parsed->positionals[0]);
   if (!data) return 2;
-  auto result = validate_texts(*data, *schema);
+  auto result = validate_texts(*data, *schema, ValidationOptions{parsed->flag("formats")});
   if (!result) {
     write_error("quillon-cli schema validate: the data or the schema is blank");
     return 2;

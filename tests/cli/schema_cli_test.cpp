@@ -59,12 +59,34 @@ TEST_F(SchemaCli, ValidateExitStatus) {
   EXPECT_EQ(schema({"validate", "--schema", dir_ + "/missing", schema_file}).status, 2);
 }
 
+TEST_F(SchemaCli, ValidateReferencesAndFormats) {
+  const std::string schema_file = file(
+      "refs.json",
+      R"({"definitions":{"user":{"$ref":"quillon:schema-library/rest-api-user"}},"type":"array",)"
+      R"("items":{"$ref":"#/definitions/user"},"contains":{"properties":{"email":{"format":"email"}}}})");
+  const std::string data = file("users.json", R"([{"id":1,"username":"jo","email":"not-an-address"}])");
+  CliRun plain = schema({"validate", "--schema", schema_file, data});
+  EXPECT_EQ(plain.status, 1) << plain.err;
+  EXPECT_EQ(plain.out, "root[0].username\tString length must be >= 3\n1 error found\n");
+  CliRun formats = schema({"validate", "--schema", schema_file, "--formats", data});
+  EXPECT_EQ(formats.status, 1) << formats.err;
+  EXPECT_EQ(formats.out,
+            "root[0].username\tString length must be >= 3\nroot[0].email\tString must be a valid email\n"
+            "root\tArray must contain an item matching contains\n3 errors found\n");
+
+  CliRun remote = schema({"validate", "--schema", file("remote.json", R"({"$ref":"https://example.com/s.json"})")}, "1");
+  EXPECT_EQ(remote.status, 1) << remote.err;
+  EXPECT_EQ(remote.out,
+            "root\tCannot resolve $ref \"https://example.com/s.json\": schemas at other addresses are never fetched\n"
+            "1 error found\n");
+}
+
 TEST_F(SchemaCli, GenerateMockAndLibrary) {
   CliRun generated = schema({"generate", file("d.json", R"({"a":null,"b":[1,2.5]})")});
   EXPECT_EQ(generated.status, 0) << generated.err;
   EXPECT_EQ(generated.out,
             "{\n  \"type\": \"object\",\n  \"properties\": {\n    \"b\": {\n      \"type\": \"array\",\n"
-            "      \"items\": {\n        \"oneOf\": [\n          {\n            \"type\": \"integer\"\n          },\n"
+            "      \"items\": {\n        \"anyOf\": [\n          {\n            \"type\": \"integer\"\n          },\n"
             "          {\n            \"type\": \"number\"\n          }\n        ]\n      }\n    }\n  },\n"
             "  \"required\": [\n    \"b\"\n  ]\n}\n");
   EXPECT_EQ(schema({"generate", file("bad.json", "[")}).status, 1);
