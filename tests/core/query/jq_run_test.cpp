@@ -58,6 +58,74 @@ TEST(JqRun, ErrorTexts) {
   for (const auto& c : cases) EXPECT_EQ(shown(c.json, c.filter), c.expected) << c.filter;
 }
 
+// Filters that crashed the jq 1.6 library (assertions, a null dereference, a
+// division trap, C recursion) or never ended (empty matches, empty needles).
+// Each must now give its answer or a clear error.
+TEST(JqRun, FormerCrashersAndEndlessLoopsAnswer) {
+  const Case cases[] = {
+      {"null", R"j("abc" | gsub(""; "-"))j", "-a-b-c-"},
+      {"null", R"j("abc" | gsub("x*"; "-"))j", "-a-b-c-"},
+      {"null", R"j("abc" | gsub("\\b"; "|"))j", "|abc|"},
+      {"null", R"j("abc" | gsub("(?=b)"; "!"))j", "a!bc"},
+      {"null", R"j("aaa" | gsub("(?<x>)"; "\(.x)"))j", "aaa"},
+      {"null", R"j("abc" | sub("^"; ">"; "g"))j", ">abc"},
+      {"null", R"j("abc" | [match(""; "g")] | length)j", "4"},
+      {"null", R"j("a,b" | indices(""))j", "[]"},
+      {"null", R"j("a,b" | index(""), rindex(""))j", "[\n  null,\n  null\n]"},
+      {"null", "1e20 | todate", "ERROR jq: error (at <stdin>:0): error converting number of seconds since epoch to datetime"},
+      {"null", "-1e20 | todate", "ERROR jq: error (at <stdin>:0): error converting number of seconds since epoch to datetime"},
+      {"null", R"j(1e300 | strflocaltime("%c"))j",
+       "ERROR jq: error (at <stdin>:0): error converting number of seconds since epoch to datetime"},
+      {"null", "[] | .[2147483647] = 1", "ERROR jq: error (at <stdin>:0): Array index too large"},
+      {"null", ".[536870912] = 1", "ERROR jq: error (at <stdin>:0): Array index too large"},
+      {"null", "reduce range(1000000) as $i (null; [.]) | length", "1"},
+      {"[1, 2, 3]", ".[nan:] | length", "3"},
+      {"null", R"j("abc" | .[nan:])j", "abc"},
+      {"null", "-9223372036854775808 % -1", "0"},
+      {"null", "[55296, 1114112, -1] | implode | explode", "[\n  65533,\n  65533,\n  65533\n]"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shown(c.json, c.filter), c.expected) << c.filter;
+}
+
+TEST(JqRun, NumbersKeepTheirDigits) {
+  const Case cases[] = {
+      {R"({"id": 12345678901234567890})", ".id", "12345678901234567890"},
+      {R"({"id": -12345678901234567890})", "[.id]", "[\n  -12345678901234567890\n]"},
+      {R"([{"id": 98765432109876543210}])", ".[] | {id}", "{\n  \"id\": 98765432109876543210\n}"},
+      {"null", "100000000000000000000001", "100000000000000000000001"},            // literal in the filter
+      {R"({"n": 1.000000000000000000001})", ".n", "1.000000000000000000001"},
+      {R"({"n": 12345678901234567890})", ".n + 0", "12345678901234567000"},        // arithmetic: a double
+      {R"({"n": 12345678901234567890})", ".n == 12345678901234567890", "true"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shown(c.json, c.filter), c.expected) << c.filter;
+}
+
+// What jq 1.7 and 1.8 added, as a user writes it.
+TEST(JqRun, NewerBuiltinsAndSyntax) {
+  const char* doc = R"({"a": {"b": 1, "c": 2}, "n": -5, "s": "  hi  ", "xs": [3, 1, 2]})";
+  const Case cases[] = {
+      {doc, "pick(.a.b)", "{\n  \"a\": {\n    \"b\": 1\n  }\n}"},
+      {doc, ".n | abs", "5"},
+      {doc, ".s | trim, ltrim, rtrim", "[\n  \"hi\",\n  \"hi  \",\n  \"  hi\"\n]"},
+      {doc, R"("xabcx" | trimstr("x"))", "abc"},
+      {doc, "[skip(1; .xs[])]", "[\n  1,\n  2\n]"},
+      {doc, "add(.xs[])", "6"},
+      {doc, "have_decnum, have_literal_numbers", "[\n  true,\n  true\n]"},
+      {doc, R"(if .n < 0 then "neg" end)", "neg"},                       // if without else
+      {doc, R"(.a.["b"])", "1"},                                         // .a.[…]
+      {doc, R"("a%20b" | @urid)", "a b"},
+      {doc, R"("a1b2" | [scan("[a-z]"; "g")])", "[\n  \"a\",\n  \"b\"\n]"},
+      {doc, R"([limit(0; 1, 2)])", "[]"},
+      {doc, R"(ltrimstr("x"))", "ERROR jq: error (at <stdin>:0): startswith() requires string inputs"},
+      {doc, "[splits(\"a\")]", "ERROR jq: error (at <stdin>:0): object ({\"a\":{\"b\":1,\"c\":2},\"n\":-5...}) cannot be matched, as it is not a string"},
+      {doc, "$__loc__.line", "1"},
+      {doc, "[paths(type == \"number\")] | length", "6"},
+      {doc, R"(getpath(["a", "b"]))", "1"},
+      {doc, "error(null)", "ERROR jq: error (at <stdin>:0) (not a string): null"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shown(c.json, c.filter), c.expected) << c.filter;
+}
+
 TEST(JqRun, InputThatIsNotJsonAnswersTheParserMessage) {
   std::string error = shown("{\"a\": ", ".");
   EXPECT_EQ(error.rfind("ERROR ", 0), 0u);
