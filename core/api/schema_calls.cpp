@@ -22,7 +22,8 @@ std::string_view data_text(const CallInput& in) { return in.args.string("data").
 
 // Answer: null while a text is blank, else {"valid","errors":[{"path","message"}]}.
 CallOutput validate_schema_call(const CallInput& in) {
-  auto result = validate_texts(data_text(in), in.args.string_or("schema", ""));
+  auto result = validate_texts(data_text(in), in.args.string_or("schema", ""),
+                               ValidationOptions{in.args.boolean("formats").value_or(false)});
   if (!result) return CallOutput::result("null");
   JsonBuilder b;
   b.begin_object().field("valid", result->valid).key("errors").begin_array();
@@ -95,7 +96,7 @@ void register_schema_calls(std::vector<CallEntry>& table) {
   const auto S = ArgType::String;
   const auto N = ArgType::Number;
   table.insert(table.end(), {
-      {"validate_schema", Lane::Pool, {{"data", S, kOptional}, {"schema", S, kOptional}}, validate_schema_call, "Validates \"data\" (or the body) against the \"schema\" text"},
+      {"validate_schema", Lane::Pool, {{"data", S, kOptional}, {"schema", S, kOptional}, {"formats", ArgType::Bool, kOptional}}, validate_schema_call, "Validates \"data\" (or the body) against the \"schema\" text (\"formats\": check format too)"},
       {"generate_schema", Lane::Pool, {{"data", S, kOptional}}, generate_schema_call, "A schema derived from \"data\" (or the body), as indented JSON"},
       {"schema_library", Lane::Pool, {}, schema_library_call, "The ready-made schemas by category"},
       {"generate_mock_data", Lane::Pool, {{"schema", S, kOptional}, {"profile", S, kOptional}, {"count", N, kOptional}, {"seed", N, kOptional}, {"now", N, kOptional}}, generate_mock_data_call, "Seeded mock rows from the \"schema\" text"},
