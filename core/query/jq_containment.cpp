@@ -19,13 +19,18 @@ namespace {
 
 void jq_out_of_memory(void*) { out_of_memory(); }
 
+JqMemoryHandler memory_handler = nullptr;
+
 }  // namespace
+
+JqMemoryHandler jq_memory_handler() { return memory_handler; }
 
 void prepare_jq_child_process() {
   rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
-  // libjq aborts after calling this; nothing is left to unwind in a child
-  // that only runs filters, so it ends at once with its own status.
+  // libjq aborts after calling its handler; nothing is left to unwind in a
+  // child that only runs filters, so it ends at once with its own status.
+  memory_handler = jq_out_of_memory;
   jv_nomem_handler(jq_out_of_memory, nullptr);
   std::set_new_handler(out_of_memory);
 }

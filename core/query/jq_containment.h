@@ -17,6 +17,11 @@ inline constexpr int kJqOutOfMemoryStatus = 86;
 // kJqOutOfMemoryStatus instead of aborting.
 void prepare_jq_child_process();
 
+// What each jq state is to call when libjq cannot allocate: nullptr (libjq's
+// own abort) unless prepare_jq_child_process() ran.
+using JqMemoryHandler = void (*)(void*);
+JqMemoryHandler jq_memory_handler();
+
 // The error for a child that ended, with `wait_status` as waitpid() gave it,
 // before it answered: "The jq engine stopped unexpectedly (Segmentation
 // fault)", or "The jq engine ran out of memory" and, when the child had a

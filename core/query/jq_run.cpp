@@ -6,6 +6,7 @@
 #include "core/common/text.h"
 #include "core/document/parse.h"
 #include "core/document/write.h"
+#include "core/query/jq_containment.h"
 #include "core/query/parse_message.h"
 
 extern "C" {
@@ -80,6 +81,7 @@ TextResult run_jq_filter(std::string_view compact_input, std::string_view filter
   jq_set_error_cb(jq.get(), collect_error, &diagnostics);
   jq_set_debug_cb(jq.get(), drop_message, nullptr);
   jq_set_stderr_cb(jq.get(), drop_message, nullptr);
+  if (JqMemoryHandler handler = jq_memory_handler()) jq_set_nomem_handler(jq.get(), handler, nullptr);
   // No module search path: a filter cannot import files from the disk.
   jq_set_attr(jq.get(), jv_string("JQ_LIBRARY_PATH"), jv_array());
 

@@ -146,6 +146,11 @@ Status JqWorkerClient::launch(std::unique_lock<std::mutex>& lock) {
   auto failed = [](std::string cause) { return Status::failure(std::string(kInitFailure) + cause); };
   // The standby first; should it have died meanwhile, one fresh process.
   for (int attempt = 0;; ++attempt) {
+    int standby_status = 0;
+    if (standby_pid_ > 0 && ::waitpid(standby_pid_, &standby_status, WNOHANG) == standby_pid_) {
+      standby_pid_ = -1;  // it ended while it waited (killed from outside, say)
+      reap_standby_locked();
+    }
     if (standby_pid_ > 0) {
       pid_ = standby_pid_;
       fd_ = standby_fd_;
