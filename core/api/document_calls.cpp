@@ -25,10 +25,13 @@
 // validate_json_text — body: the text, or args {"documentId": n} for a stored
 //   document (one parse per text version). → {"ok": true, "markup": bool} or
 //   {"ok": false, "reason": text}; a text above the 50 MB ceiling is not
-//   checked: {"ok": false, "tooLarge": true, "reason": text}.
+//   checked: {"ok": false, "tooLarge": true, "reason": text}; blank text is not
+//   checked either: {"ok": true, "blank": true}.
 // beautify_text, minify_text, stringify_text, unstringify_text — body: the text.
 //   → {"changed": bool, "notice": "none"|"success"|"info"|"warning"|"error",
-//   "message": text, "offerFix": bool}; when changed, the new text is the bulk
+//   "message": text, "code": the notification as a code the window words
+//   (see TextActionResult), "detail": the parser's message for "invalidJson",
+//   "offerFix": bool}; when changed, the new text is the bulk
 //   body of the answer (no body means the new text is empty); a new text of
 //   256 KiB or more is also held under "textId".
 #include <chrono>
@@ -157,6 +160,7 @@ CallOutput validate_text_call(const CallInput& in) {
     return validation_success(scan_for_markup(*stored.document));
   }
   if (in.body.size() > kValidationSizeCeiling) return validation_failure(kNotChecked, true);
+  if (is_blank(in.body)) return CallOutput::result(JsonBuilder().begin_object().field("ok", true).field("blank", true).end().take());
   Validation v = validate_json_text(in.body);
   if (!v.ok) return validation_failure(v.reason);
   return validation_success(scan_for_markup(v.document));
@@ -181,6 +185,8 @@ CallHandler text_action(TextActionResult (*action)(std::string_view)) {
         .field("changed", r.text.has_value())
         .field("notice", notice_kind_name(r.notice))
         .field("message", r.message)
+        .field("code", r.code)
+        .field("detail", r.detail)
         .field("offerFix", r.offer_fix);
     if (!r.text) return CallOutput::result(b.end().take());
     return text_answer(b, std::move(*r.text), in.documents);

@@ -24,8 +24,8 @@ export function fakeCalls(overrides: Partial<DocumentCalls> = {}): DocumentCalls
       changed: true,
       text: `[${text}]`,
       notice: 'success' as const,
-      message: 'done',
-      offerFix: false,
+      code: 'formatted',
+      detail: '',
     })),
     repair: vi.fn(async ({ text }: TextArg) =>
       text.trim() === ''

@@ -6,13 +6,15 @@ import { clear, copy, paste, transform } from './textActions';
 
 describe('text actions', () => {
   it('answers blank text with "Please add JSON first!" and leaves it', async () => {
-    const { ctx, messages } = fakeContext();
+    const calls = fakeCalls({
+      transform: vi.fn(async () => ({ changed: false, text: '', notice: 'info' as const, code: 'addJsonFirst', detail: '' })),
+    });
+    const { ctx, messages } = fakeContext(calls);
     ctx.store.setText('  \u2028 ');
     copy(ctx);
     await transform(ctx, 'beautify');
     await runFix(ctx);
     expect(messages()).toEqual(Array(3).fill('info: Please add JSON first!'));
-    expect(ctx.calls.transform).not.toHaveBeenCalled();
     expect(ctx.store.get().text).toBe('  \u2028 ');
   });
 
@@ -32,10 +34,11 @@ describe('text actions', () => {
   it('replaces the text with the core result and tells how it went', async () => {
     const calls = fakeCalls({
       transform: vi.fn(async (action: string, { text }: TextArg) => {
-        const base = { changed: false, text: '', notice: 'none' as const, message: '', offerFix: false };
-        if (action === 'parse') return { ...base, notice: 'info' as const, message: 'JSON is already parsed \u2014 it is not a string.' };
-        if (text === 'bad') return { ...base, notice: 'error' as const, message: 'Invalid JSON: Expected a value at line 1 column 1', offerFix: true };
-        return { ...base, changed: true, text: `${action}(${text})`, notice: action === 'minify' ? ('none' as const) : ('success' as const) };
+        const base = { changed: false, text: '', notice: 'none' as const, code: '', detail: '' };
+        if (action === 'parse') return { ...base, notice: 'info' as const, code: 'notAString' };
+        if (text === 'bad') return { ...base, notice: 'error' as const, code: 'invalidJson', detail: 'Expected a value at line 1 column 1' };
+        if (action === 'minify') return { ...base, changed: true, text: `${action}(${text})` };
+        return { ...base, changed: true, text: `${action}(${text})`, notice: 'success' as const, code: 'formatted' };
       }),
     });
     const { ctx, shown, messages } = fakeContext(calls);
@@ -67,7 +70,7 @@ describe('text actions', () => {
     ctx.store.setText('[1]');
     const pending = transform(ctx, 'beautify');
     ctx.store.setText('[1, 2]');
-    finish({ changed: true, text: '[\n  1\n]', notice: 'success', message: '', offerFix: false });
+    finish({ changed: true, text: '[\n  1\n]', notice: 'success', code: 'formatted', detail: '' });
     await pending;
     expect(ctx.store.get().text).toBe('[1, 2]');
   });

@@ -22,6 +22,8 @@ export interface ValidationReply {
   ok: boolean;
   /** Over the size ceiling: not checked. */
   tooLarge?: boolean;
+  /** Blank text: not checked. */
+  blank?: boolean;
   reason?: string;
   /** Strings that look like markup or scripts were found (scanned only when ok). */
   markup?: boolean;
@@ -34,9 +36,10 @@ export interface TransformReply {
   changed: boolean;
   text: string;
   notice: NoticeKind;
-  message: string;
-  /** The text does not parse: the notice offers Fix. */
-  offerFix: boolean;
+  /** What to tell the user, as a code the screen words ("" when nothing is said). */
+  code: string;
+  /** For "invalidJson": the parser's message. */
+  detail: string;
   /** The host keeps the new text under this version. */
   version?: TextVersion;
 }
@@ -130,6 +133,7 @@ export function createDocumentCalls(client: CoreClient = core) {
       return {
         ok: answer?.ok === true,
         tooLarge: answer?.tooLarge === true,
+        blank: answer?.blank === true,
         reason: typeof answer?.reason === 'string' ? answer.reason : undefined,
         markup: answer?.markup === true,
       };
@@ -141,8 +145,8 @@ export function createDocumentCalls(client: CoreClient = core) {
         changed: result?.changed === true,
         text: body ?? '',
         notice: notice as NoticeKind,
-        message: stringOr(result?.message, ''),
-        offerFix: result?.offerFix === true,
+        code: stringOr(result?.code, ''),
+        detail: stringOr(result?.detail, ''),
         ...(version && { version }),
       };
     },

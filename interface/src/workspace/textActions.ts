@@ -53,21 +53,18 @@ export function copy(ctx: WorkspaceContext): void {
   ctx.notify.success(t('workspace.copied'));
 }
 
-const SUCCESS_KEYS: Record<TextAction, string> = {
-  beautify: 'workspace.formatted',
-  minify: '',
-  stringify: 'workspace.stringified',
-  parse: 'workspace.stringParsed',
+// The notifications a text action answers, by the core's code.
+const NOTICE_KEYS: Record<string, string> = {
+  addJsonFirst: 'workspace.addJsonFirst',
+  formatted: 'workspace.formatted',
+  stringified: 'workspace.stringified',
+  stringParsed: 'workspace.stringParsed',
+  notAString: 'workspace.notAString',
 };
 
-const INVALID_PREFIX = 'Invalid JSON: ';
-
+/** Beautify, Minify, Stringify, Parse: the core rewrites the text and says what to tell the user. */
 export async function transform(ctx: WorkspaceContext, action: TextAction): Promise<void> {
   const { text } = ctx.store.get();
-  if (isBlank(text)) {
-    ctx.notify.info(t('workspace.addJsonFirst'));
-    return;
-  }
   let reply;
   try {
     reply = await ctx.calls.transform(action, ctx.store.textArg());
@@ -80,20 +77,13 @@ export async function transform(ctx: WorkspaceContext, action: TextAction): Prom
     if (reply.version) ctx.calls.releaseText(reply.version);
     return;
   }
-  if (reply.offerFix) {
-    const message = reply.message.startsWith(INVALID_PREFIX) ? reply.message.slice(INVALID_PREFIX.length) : reply.message;
-    invalidJsonNotice(ctx, message);
+  if (reply.code === 'invalidJson') {
+    invalidJsonNotice(ctx, reply.detail);
     return;
   }
   if (reply.changed) ctx.store.setText(reply.text, { textVersion: reply.version ?? null });
-  if (reply.notice === 'none') return;
-  if (reply.changed && reply.notice === 'success') {
-    if (SUCCESS_KEYS[action]) ctx.notify.success(t(SUCCESS_KEYS[action]));
-    return;
-  }
-  // The other answers (a value that is not a string for Parse) are shown as the core words them.
-  const message = action === 'parse' && reply.notice === 'info' && !reply.changed ? t('workspace.notAString') : reply.message;
-  ctx.notify[reply.notice](message);
+  const key = NOTICE_KEYS[reply.code];
+  if (key && reply.notice !== 'none') ctx.notify[reply.notice](t(key));
 }
 
 export function clear(ctx: WorkspaceContext): void {

@@ -22,8 +22,8 @@ export function useWorkspaceStartup(ctx: WorkspaceContext, dualMode: boolean): H
       const view = readViewType();
       if (view) ctx.store.update({ viewType: view });
     });
-    const stopWatching = ctx.store.onTextChange((text) => {
-      validation.textChanged(text);
+    const stopWatching = ctx.store.onTextChange(() => {
+      validation.textChanged();
       live.textChanged();
     });
     return () => {

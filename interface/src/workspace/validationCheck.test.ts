@@ -8,7 +8,8 @@ afterEach(() => vi.useRealTimers());
 const reason = 'JSON nesting exceeds 64 levels Please check your JSON and try again. Or use the JSON Fixer to fix your JSON.';
 
 function setup() {
-  const replies: Record<string, { ok: boolean; reason?: string; markup?: boolean }> = {
+  const replies: Record<string, { ok: boolean; reason?: string; markup?: boolean; blank?: boolean }> = {
+    ' \n': { ok: true, blank: true },
     deep: { ok: false, reason },
     markup: { ok: true, markup: true },
     plain: { ok: true, markup: false },
@@ -18,7 +19,7 @@ function setup() {
   const check = new ValidationCheck(env.ctx);
   const type = async (text: string) => {
     env.ctx.store.setText(text);
-    check.textChanged(text);
+    check.textChanged();
     await vi.advanceTimersByTimeAsync(600);
   };
   return { ...env, check, type, calls };
@@ -45,15 +46,20 @@ describe('validation check', () => {
     expect(messages().filter((m) => m.startsWith('info'))).toHaveLength(2);
   });
 
-  it('waits for 600 ms of quiet and skips blank text', async () => {
+  it('waits for 600 ms of quiet, and blank text (which the core does not check) changes nothing', async () => {
     vi.useFakeTimers();
-    const { ctx, check, calls } = setup();
-    check.textChanged('plain');
+    const { ctx, check, calls, type, messages } = setup();
+    check.textChanged();
     await vi.advanceTimersByTimeAsync(300);
     ctx.store.setText(' \n');
-    check.textChanged(' \n');
+    check.textChanged();
     await vi.advanceTimersByTimeAsync(1000);
-    expect(calls.validate).not.toHaveBeenCalled();
+    expect(vi.mocked(calls.validate).mock.calls.map(([arg]) => arg.text)).toEqual([' \n']);
+    // The last warning still stands after blank text: the same reason is not repeated.
+    await type('deep');
+    await type(' \n');
+    await type('deep');
+    expect(messages()).toEqual([`warning: ${reason}`]);
   });
 
   it('measures the ceiling in UTF-8 bytes', () => {

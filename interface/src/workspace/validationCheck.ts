@@ -1,7 +1,7 @@
 // The advisory check 600 ms after each edit: the document limits and the markup
 // notice, answered by the core. It never blocks anything.
 import { t } from '../shell/LocaleService';
-import { isBlank, type WorkspaceContext } from './context';
+import type { WorkspaceContext } from './context';
 
 export const VALIDATION_DELAY_MS = 600;
 export const VALIDATION_CEILING_BYTES = 52_428_800;
@@ -21,11 +21,10 @@ export class ValidationCheck {
 
   constructor(private readonly ctx: WorkspaceContext) {}
 
-  textChanged(text: string): void {
+  textChanged(): void {
     if (this.timer !== null) clearTimeout(this.timer);
     this.timer = null;
     this.run++;
-    if (isBlank(text)) return;
     this.timer = setTimeout(() => {
       this.timer = null;
       void this.check(this.run);
@@ -56,6 +55,7 @@ export class ValidationCheck {
       return; // advisory: a failed check says nothing
     }
     if (run !== this.run) return; // the text changed meanwhile; its own check follows
+    if (reply.blank) return; // blank text is not checked
     if (reply.tooLarge) {
       this.warn(t('workspace.tooLargeToCheck'));
       return;

@@ -118,6 +118,8 @@ TEST(DocumentCalls, ParseWithTrimTakesBlankAsEmptyObjectAndCountsPositionsInTheW
 TEST(DocumentCalls, ValidateJsonText) {
   DocumentStore store;
   EXPECT_EQ(call("validate_json_text", "", R"({"a":"x"})", store).json, R"({"ok":true,"markup":false})");
+  // Blank text is not checked.
+  EXPECT_EQ(call("validate_json_text", "", " \n\xC2\xA0", store).json, R"({"ok":true,"blank":true})");
   EXPECT_EQ(call("validate_json_text", "", R"({"a":"<script>"})", store).json, R"({"ok":true,"markup":true})");
   EXPECT_EQ(call("validate_json_text", "", R"({"constructor":1})", store).json,
             R"({"ok":false,"reason":"Disallowed property name \"constructor\" Please check your JSON and try again. Or use the JSON Fixer to fix your JSON."})");
@@ -131,19 +133,19 @@ TEST(DocumentCalls, ValidateJsonText) {
 TEST(DocumentCalls, TextActionsAnswerNoticeAndBulkText) {
   DocumentStore store;
   CallOutput beautify = call("beautify_text", "", R"({"a":[1]})", store);
-  EXPECT_EQ(beautify.json, R"({"changed":true,"notice":"success","message":"JSON formatted successfully!","offerFix":false})");
+  EXPECT_EQ(beautify.json, R"({"changed":true,"notice":"success","message":"JSON formatted successfully!","code":"formatted","detail":"","offerFix":false})");
   EXPECT_EQ(beautify.body, "{\n  \"a\": [\n    1\n  ]\n}");
   CallOutput bad = call("stringify_text", "", "{", store);
   EXPECT_EQ(bad.json,
-            R"({"changed":false,"notice":"error","message":"Invalid JSON: Expected a member name in double quotes or '}' but found the end of the text at line 1, column 2","offerFix":true})");
+            R"({"changed":false,"notice":"error","message":"Invalid JSON: Expected a member name in double quotes or '}' but found the end of the text at line 1, column 2","code":"invalidJson","detail":"Expected a member name in double quotes or '}' but found the end of the text at line 1, column 2","offerFix":true})");
   EXPECT_EQ(bad.body, "");
   CallOutput minify = call("minify_text", "", "[ 1 ,\n 2 ]", store);
-  EXPECT_EQ(minify.json, R"({"changed":true,"notice":"none","message":"","offerFix":false})");
+  EXPECT_EQ(minify.json, R"({"changed":true,"notice":"none","message":"","code":"","detail":"","offerFix":false})");
   EXPECT_EQ(minify.body, "[1,2]");
   CallOutput parse = call("unstringify_text", "", R"("[1,2]")", store);
   EXPECT_EQ(parse.body, "[1,2]");
   CallOutput blank = call("unstringify_text", "", " ", store);
-  EXPECT_EQ(blank.json, R"({"changed":false,"notice":"info","message":"Please add JSON first!","offerFix":false})");
+  EXPECT_EQ(blank.json, R"({"changed":false,"notice":"info","message":"Please add JSON first!","code":"addJsonFirst","detail":"","offerFix":false})");
 }
 
 TEST(DocumentCalls, FixAnswersTheRepairedTextAsTheBodyOnlyWhenItReplacesTheEditorText) {
