@@ -332,6 +332,6 @@ export const en: Dictionary = {
   compare: {
     title: 'Compare View - Compare two texts side-by-side',
     loading: 'Loading editor',
-    binary: 'A side holds binary characters (NUL); they are compared as text and shown as control marks.',
+    binary: 'A side holds binary data (control characters); it is compared as text, each control character shown as a mark.',
   },
 };

@@ -1,6 +1,7 @@
 import { HashRouter, Navigate, Route, Routes } from 'react-router';
 import type { ComponentType } from 'react';
 import { EncoderDecoderScreen } from '../tools/codec/EncoderDecoderScreen';
+import { TextCompareScreen } from '../tools/compare/TextCompareScreen';
 import { EmptyToolScreen } from '../tools/EmptyToolScreen';
 import { JwtDecoderScreen } from '../tools/jwt/JwtDecoderScreen';
 import { TypeGeneratorScreen } from '../tools/types/TypeGeneratorScreen';
@@ -14,6 +15,7 @@ const TOOL_SCREENS: Record<string, ComponentType> = {
   '/jwt-decoder': JwtDecoderScreen,
   '/encoder-decoder': EncoderDecoderScreen,
   '/json-types': TypeGeneratorScreen,
+  '/compare-view': TextCompareScreen,
 };
 
 function ToolScreen({ path, name }: { path: string; name: string }) {

@@ -1,0 +1,143 @@
+// Text compare: two plain texts side by side in the editor component's diff view, both
+// editable, the differences following every edit. Nothing here knows JSON. The texts
+// live in the diff view's two models, which go with the view when the screen is left.
+import { useEffect, useRef, useState } from 'react';
+import type * as Monaco from 'monaco-editor/editor';
+import { DARK_EDITOR_THEME, LIGHT_EDITOR_THEME } from '../../editor/editorThemes';
+import { loadEditor, loadedEditor } from '../../editor/loadEditor';
+import { t } from '../../shell/LocaleService';
+import { ScreenFrame } from '../../shell/ScreenFrame';
+import { useTheme } from '../../shell/ThemeService';
+import '../tools.css';
+import './compare.css';
+
+/** The re-measure once the view has settled after being shown. */
+export const RELAYOUT_MS = 100;
+const BINARY_RECHECK_MS = 300;
+
+type DiffEditor = Monaco.editor.IStandaloneDiffEditor;
+type TextModel = Monaco.editor.ITextModel;
+
+export const DIFF_OPTIONS: Monaco.editor.IStandaloneDiffEditorConstructionOptions = {
+  fontFamily: 'monospace',
+  fontSize: 12,
+  wordWrap: 'bounded',
+  wordWrapColumn: 500,
+  diffWordWrap: 'inherit',
+  minimap: { enabled: false },
+  scrollBeyondLastLine: false,
+  originalEditable: true,
+  readOnly: false,
+  renderSideBySide: true,
+  // The sides stay side by side at every window width the window allows.
+  useInlineViewWhenSpaceIsLimited: false,
+  scrollbar: { verticalScrollbarSize: 6, horizontalScrollbarSize: 6 },
+  automaticLayout: true,
+};
+
+/** Control characters that plain text does not hold (tab and line ends aside): binary data. */
+const BINARY = '[\\u0000-\\u0008\\u000b\\u000c\\u000e-\\u001f]';
+const BINARY_PATTERN = new RegExp(BINARY);
+
+function holdsBinary(model: TextModel): boolean {
+  return model.findNextMatch(BINARY, { lineNumber: 1, column: 1 }, true, true, null, false) !== null;
+}
+
+export function TextCompareScreen() {
+  const theme = useTheme();
+  const host = useRef<HTMLDivElement>(null);
+  const [ready, setReady] = useState(() => loadedEditor() !== null);
+  const [drawn, setDrawn] = useState(false);
+  const [binary, setBinary] = useState(false);
+
+  useEffect(() => {
+    if (ready) return undefined;
+    let alive = true;
+    loadEditor()
+      .then(() => alive && setReady(true))
+      .catch(() => {});
+    return () => {
+      alive = false;
+    };
+  }, [ready]);
+
+  useEffect(() => {
+    const module = loadedEditor();
+    if (!ready || !module || !host.current) return undefined;
+    const { monaco } = module;
+    const original = monaco.editor.createModel('', 'plaintext');
+    const modified = monaco.editor.createModel('', 'plaintext');
+    const editor: DiffEditor = monaco.editor.createDiffEditor(host.current, {
+      ...DIFF_OPTIONS,
+      theme: theme === 'dark' ? DARK_EDITOR_THEME : LIGHT_EDITOR_THEME,
+    });
+    editor.setModel({ original, modified });
+
+    const frame = requestAnimationFrame(() => {
+      editor.layout();
+      setDrawn(true);
+    });
+    const relayout = setTimeout(() => editor.layout(), RELAYOUT_MS);
+
+    // Binary text is compared like any other; the screen says so.
+    let recheck: ReturnType<typeof setTimeout> | null = null;
+    const watch = (model: TextModel) =>
+      model.onDidChangeContent((event) => {
+        if (event.changes.some((change) => BINARY_PATTERN.test(change.text))) {
+          setBinary(true);
+          return;
+        }
+        if (recheck !== null) clearTimeout(recheck);
+        recheck = setTimeout(() => {
+          recheck = null;
+          setBinary(holdsBinary(original) || holdsBinary(modified));
+        }, BINARY_RECHECK_MS);
+      });
+    const listeners = [watch(original), watch(modified)];
+
+    return () => {
+      cancelAnimationFrame(frame);
+      clearTimeout(relayout);
+      if (recheck !== null) clearTimeout(recheck);
+      for (const listener of listeners) listener.dispose();
+      // Detached first: models disposed under a live diff view are never let go.
+      editor.setModel(null);
+      original.dispose();
+      modified.dispose();
+      editor.dispose();
+      setDrawn(false);
+      setBinary(false);
+    };
+    // The view is created once; the theme follows below.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [ready]);
+
+  useEffect(() => {
+    loadedEditor()?.monaco.editor.setTheme(theme === 'dark' ? DARK_EDITOR_THEME : LIGHT_EDITOR_THEME);
+  }, [theme, ready]);
+
+  const loading = !ready || !drawn;
+  return (
+    <ScreenFrame name="compare-view">
+      <div className="qn-tool-screen qn-compare" data-testid="text-compare">
+        <h1 className="qn-tool-title">{t('compare.title')}</h1>
+        {binary && (
+          <p className="qn-compare-note" role="status" data-testid="compare-binary">
+            {t('compare.binary')}
+          </p>
+        )}
+        <div className="qn-compare-area">
+          <div className="qn-compare-host" ref={host} data-testid="compare-editor" data-editor-ready={loading ? 'false' : 'true'} />
+          {loading && (
+            <div className="qn-compare-loading" role="status" aria-label={t('compare.loading')} data-testid="compare-loading">
+              <span />
+              <span />
+              <span />
+              <span />
+            </div>
+          )}
+        </div>
+      </div>
+    </ScreenFrame>
+  );
+}
