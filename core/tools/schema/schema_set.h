@@ -43,6 +43,7 @@ class SchemaSet {
   // The node of the dynamic anchor `name` in a resource, if it declares one.
   std::optional<SchemaAt> dynamic_anchor(std::uint32_t resource, std::string_view name) const;
   bool has_dynamic_anchors() const { return has_dynamic_anchors_; }
+  std::size_t resource_count() const { return resources_.size(); }
   // Whether any schema reached so far uses unevaluatedItems/Properties.
   bool uses_unevaluated() const { return uses_unevaluated_; }
 

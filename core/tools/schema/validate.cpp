@@ -294,6 +294,11 @@ class Validator {
     f.path_length = static_cast<std::uint32_t>(path_.size());
     f.error_start = errors_.size();
     if (tracking_ && data->is_container(value)) f.evaluated.assign(data->size(value), false);
+    if (set_.has_dynamic_anchors()) {
+      // The dynamic scope: where on the stack each schema resource was first entered.
+      if (first_frame_.size() < set_.resource_count()) first_frame_.resize(set_.resource_count(), kAbsent);
+      if (first_frame_[k.resource] == kAbsent) first_frame_[k.resource] = static_cast<std::uint32_t>(stack_.size());
+    }
     stack_.push_back(std::move(f));
   }
 
@@ -371,6 +376,8 @@ class Validator {
   void finish() {
     Frame done = std::move(stack_.back());
     stack_.pop_back();
+    if (!first_frame_.empty() && first_frame_[done.keywords->resource] == stack_.size())
+      first_frame_[done.keywords->resource] = kAbsent;
     if (stack_.empty()) return;
     restore_path(stack_.back());
     Frame& parent = stack_.back();
@@ -474,10 +481,16 @@ class Validator {
     auto declared = target_doc.find(initial.node, "$dynamicAnchor");
     if (!declared || target_doc.kind(*declared) != Kind::String || target_doc.string(*declared) != name)
       return initial;
-    applications_ += stack_.size();
-    for (const Frame& f : stack_)
-      if (auto anchor = set_.dynamic_anchor(f.keywords->resource, name)) return *anchor;
-    return initial;
+    std::optional<SchemaAt> outermost;
+    std::uint32_t depth = kAbsent;
+    for (std::uint32_t r = 0; r < first_frame_.size(); ++r) {
+      if (first_frame_[r] >= depth) continue;
+      if (auto anchor = set_.dynamic_anchor(r, name)) {
+        outermost = anchor;
+        depth = first_frame_[r];
+      }
+    }
+    return outermost.value_or(initial);
   }
 
   // Runs the frame on top until it applies a subschema or finishes.
@@ -846,6 +859,8 @@ class Validator {
   std::vector<Frame> stack_;
   std::vector<ValidationError> errors_;
   std::deque<Document> name_docs_;  // object names, as strings for propertyNames
+  static constexpr std::uint32_t kAbsent = 0xFFFFFFFF;
+  std::vector<std::uint32_t> first_frame_;  // per schema resource: lowest stack index, or kAbsent
 };
 
 }  // namespace

@@ -263,6 +263,14 @@ TEST(SchemaKeywords, DynamicReferences) {
       {R"({"children":[{"data":1}]})", schema, {}},
       {R"({"children":[{"daat":1}]})", schema, {R"(children[0]: Unevaluated property "daat" is not allowed)"}},
   });
+  // Deep trees cost the same per level, however deep.
+  std::string deep, tail;
+  for (int i = 0; i < 5000; ++i) {
+    deep += R"({"children":[)";
+    tail += "]}";
+  }
+  EXPECT_EQ(errors(deep + R"({"data":1})" + tail, schema), Lines{});
+  EXPECT_EQ(errors(deep + R"({"x":1})" + tail, schema).size(), 1u);
 }
 
 TEST(SchemaKeywords, EqualityIgnoresMemberOrderAndKeepsNumbersExact) {
