@@ -1,9 +1,15 @@
 #include "core/query/jq_run.h"
 
 #include <climits>
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "core/common/text.h"
+#include "core/document/document.h"
 #include "core/document/parse.h"
 #include "core/document/write.h"
 #include "core/query/jq_containment.h"
@@ -66,6 +72,109 @@ struct StateDeleter {
 };
 using State = std::unique_ptr<jq_state, StateDeleter>;
 
+// jq reads no deeper than this; deeper values would meet recursion in libjq.
+constexpr std::size_t kJqMaxDepth = 10000;
+
+jv scalar_value(const Document& doc, NodeId n) {
+  switch (doc.kind(n)) {
+    case Kind::Null: return jv_null();
+    case Kind::False: return jv_false();
+    case Kind::True: return jv_true();
+    case Kind::Number:
+      // A number the double cannot hold goes as its text, which jq keeps.
+      if (doc.has_number_source(n)) return jv_number_with_literal(doc.number_source(n).c_str());
+      return jv_number(doc.number(n));
+    default: {
+      std::string_view text = doc.string(n);
+      return jv_string_sized(text.data(), static_cast<int>(text.size()));
+    }
+  }
+}
+
+// The Document as jq's value, built without recursion. Member names repeat
+// across rows, so each distinct name becomes one jq string, shared.
+std::optional<jv> jq_value_of(const Document& doc, std::string& error) {
+  if (!doc.is_container(doc.root())) return scalar_value(doc, doc.root());
+  struct Frame {
+    NodeId node;
+    std::uint32_t next;
+    jv value;
+  };
+  std::vector<Frame> stack;
+  std::unordered_map<const char*, jv> names;
+  auto open = [&](NodeId n) {
+    jv container = doc.kind(n) == Kind::Array ? jv_array_sized(static_cast<int>(doc.size(n))) : jv_object();
+    stack.push_back({n, 0, container});
+  };
+  auto name_of = [&](std::string_view key) {
+    auto [it, added] = names.try_emplace(key.data(), jv_null());
+    if (added) it->second = jv_string_sized(key.data(), static_cast<int>(key.size()));
+    return jv_copy(it->second);
+  };
+  auto release = [&] {
+    for (auto& frame : stack) jv_free(frame.value);
+    for (auto& [_, name] : names) jv_free(name);
+  };
+  open(doc.root());
+  jv done = jv_null();
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.next == doc.size(top.node)) {
+      jv value = top.value;
+      stack.pop_back();
+      if (stack.empty()) {
+        done = value;
+        break;
+      }
+      Frame& parent = stack.back();
+      if (doc.kind(parent.node) == Kind::Array) {
+        parent.value = jv_array_append(parent.value, value);
+      } else {
+        parent.value = jv_object_set(parent.value, name_of(doc.key(parent.node, parent.next)), value);
+      }
+      ++parent.next;
+      continue;
+    }
+    NodeId child = doc.child(top.node, top.next);
+    if (doc.is_container(child)) {
+      if (stack.size() >= kJqMaxDepth) {
+        release();
+        error = "parse error: Exceeds depth limit for parsing";
+        return std::nullopt;
+      }
+      open(child);
+      continue;
+    }
+    jv value = scalar_value(doc, child);
+    if (doc.kind(top.node) == Kind::Array) top.value = jv_array_append(top.value, value);
+    else top.value = jv_object_set(top.value, name_of(doc.key(top.node, top.next)), value);
+    ++top.next;
+  }
+  for (auto& [_, name] : names) jv_free(name);
+  return done;
+}
+
+// jq writes each result straight into the output text (through a stdio
+// stream), as its own program writes to standard output: no text per result.
+struct OutputSink {
+  std::string* out;
+  std::size_t cap;
+  bool over = false;
+
+  static ssize_t write(void* cookie, const char* data, std::size_t size) {
+    auto* sink = static_cast<OutputSink*>(cookie);
+    if (sink->over || sink->out->size() + size > sink->cap) sink->over = true;
+    else sink->out->append(data, size);
+    return static_cast<ssize_t>(size);
+  }
+  std::FILE* open() {
+    cookie_io_functions_t functions{nullptr, &OutputSink::write, nullptr, nullptr};
+    std::FILE* stream = fopencookie(this, "w", functions);
+    if (stream) std::setvbuf(stream, nullptr, _IOFBF, std::size_t{1} << 16);
+    return stream;
+  }
+};
+
 }  // namespace
 
 Result<Unit> check_jq_engine() {
@@ -74,7 +183,11 @@ Result<Unit> check_jq_engine() {
   return ok_status();
 }
 
-TextResult run_jq_filter(std::string_view compact_input, std::string_view filter, std::size_t output_cap) {
+// The input as jq's value, made once the filter compiled: nullopt with the
+// reason in `error` when it cannot be had.
+using InputMaker = std::function<std::optional<jv>(std::string& error)>;
+
+static TextResult run_compiled(std::string_view filter, const InputMaker& make_input, std::size_t output_cap) {
   State jq(jq_init());
   if (!jq) return TextResult::failure(kNoState);
   std::string diagnostics;
@@ -90,26 +203,26 @@ TextResult run_jq_filter(std::string_view compact_input, std::string_view filter
     return TextResult::failure("jq: error: the filter contains a NUL character");
   if (!jq_compile(jq.get(), program.c_str())) return failure_from(diagnostics, 3);
 
-  if (compact_input.size() > INT_MAX) return TextResult::failure(too_large(output_cap));
-  jv_parser* parser = jv_parser_new(0);
-  jv_parser_set_buf(parser, compact_input.data(), static_cast<int>(compact_input.size()), 0);
-  jv input = jv_parser_next(parser);
-  jv_parser_free(parser);
-  if (!is_valid(input)) {
-    if (!jv_invalid_has_msg(jv_copy(input))) {
-      jv_free(input);
-      return TextResult::failure("parse error: the input is empty");
-    }
-    return TextResult::failure("parse error: " + jv_text(jv_invalid_get_msg(input)));
-  }
+  std::string input_error;
+  std::optional<jv> made = make_input(input_error);
+  if (!made) return TextResult::failure(std::move(input_error));
+  jv input = *made;
 
   jq_start(jq.get(), input, 0);
   std::string output;
+  OutputSink sink{&output, output_cap};
+  std::FILE* stream = sink.open();
+  if (!stream) return TextResult::failure(kNoState);
   jv result;
   while (is_valid(result = jq_next(jq.get()))) {
-    output += jv_text(jv_dump_string(result, 0));
-    output += '\n';
-    if (output.size() > output_cap) return TextResult::failure(too_large(output_cap));
+    jv_dumpf(result, stream, 0);
+    std::fputc('\n', stream);
+    if (sink.over) break;
+  }
+  std::fclose(stream);
+  if (sink.over) {
+    jv_free(result);
+    return TextResult::failure(too_large(output_cap));
   }
 
   if (jq_halted(jq.get())) {
@@ -142,6 +255,27 @@ TextResult run_jq_filter(std::string_view compact_input, std::string_view filter
   }
   jv_free(result);
   return TextResult::success(std::move(output));
+}
+
+TextResult run_jq_filter(std::string_view compact_input, std::string_view filter, std::size_t output_cap) {
+  return run_compiled(filter, [&](std::string& error) -> std::optional<jv> {
+    if (compact_input.size() > INT_MAX) {
+      error = too_large(output_cap);
+      return std::nullopt;
+    }
+    jv_parser* parser = jv_parser_new(0);
+    jv_parser_set_buf(parser, compact_input.data(), static_cast<int>(compact_input.size()), 0);
+    jv input = jv_parser_next(parser);
+    jv_parser_free(parser);
+    if (is_valid(input)) return input;
+    if (!jv_invalid_has_msg(jv_copy(input))) {
+      jv_free(input);
+      error = "parse error: the input is empty";
+    } else {
+      error = "parse error: " + jv_text(jv_invalid_get_msg(input));
+    }
+    return std::nullopt;
+  }, output_cap);
 }
 
 TextResult jq_result_text(std::string_view jq_output, std::size_t output_cap) {
@@ -187,13 +321,14 @@ TextResult jq_result_text(std::string_view jq_output, std::size_t output_cap) {
 }
 
 TextResult run_jq(std::string_view json_text, std::string_view filter, std::size_t output_cap) {
-  std::string input;
-  {
-    auto parsed = parse_json(json_text);
-    if (!parsed.ok()) return TextResult::failure(parse_error_message(parsed.error()));
-    input = write_json(parsed.value(), parsed.value().root(), Layout::Compact);
-  }
-  auto output = run_jq_filter(input, filter, output_cap);
+  auto parsed = parse_json(json_text);
+  if (!parsed.ok()) return TextResult::failure(parse_error_message(parsed.error()));
+  // The parsed value goes to jq as it is: jq reading the text again cost as
+  // much as the rest of a simple filter's run.
+  auto output = run_compiled(filter, [&](std::string& error) -> std::optional<jv> {
+    Document doc = std::move(parsed).value();
+    return jq_value_of(doc, error);
+  }, output_cap);
   if (!output.ok()) return output;
   return jq_result_text(output.value(), output_cap);
 }
