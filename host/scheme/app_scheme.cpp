@@ -14,18 +14,14 @@ namespace quillon::host {
 
 namespace {
 
-void finish_with(WebKitURISchemeRequest* request, int status, const std::string& content_type, GBytes* bytes,
-                 bool page) {
+void finish_with(WebKitURISchemeRequest* request, int status, const std::string& content_type, GBytes* bytes) {
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
   webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), nullptr);
   webkit_uri_scheme_response_set_content_type(response, content_type.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  // Setting headers replaces the whole set, the content type included.
-  soup_message_headers_replace(headers, "Content-Type", content_type.c_str());
-  soup_message_headers_append(headers, "Cache-Control", "no-store");
-  soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
-  if (page) soup_message_headers_append(headers, "Content-Security-Policy", content_security_policy());
+  for (const ResponseHeader& header : response_headers(content_type))
+    soup_message_headers_replace(headers, header.name, header.value.c_str());
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
@@ -34,7 +30,7 @@ void finish_with(WebKitURISchemeRequest* request, int status, const std::string&
 
 void finish_text(WebKitURISchemeRequest* request, int status, const char* text) {
   GBytes* bytes = g_bytes_new(text, std::char_traits<char>::length(text));
-  finish_with(request, status, "text/plain; charset=utf-8", bytes, false);
+  finish_with(request, status, "text/plain; charset=utf-8", bytes);
   g_bytes_unref(bytes);
 }
 
@@ -46,15 +42,14 @@ void serve_file(WebKitURISchemeRequest* request, const std::string& path) {
   if (!g_file_get_contents(file->c_str(), &contents, &length, nullptr))
     return finish_text(request, 404, "Not found");
   GBytes* bytes = g_bytes_new_take(contents, length);
-  const char* type = media_type_for(*file);
-  finish_with(request, 200, type, bytes, std::string(type).rfind("text/html", 0) == 0);
+  finish_with(request, 200, media_type_for(*file), bytes);
   g_bytes_unref(bytes);
 }
 
 void finish_core(WebKitURISchemeRequest* request, const CallOutput& out) {
   CoreResponse response = frame_core_response(out.ok, out.json, out.body, out.error);
   GBytes* bytes = g_bytes_new(response.data.data(), response.data.size());
-  finish_with(request, 200, response.content_type, bytes, false);
+  finish_with(request, 200, response.content_type, bytes);
   g_bytes_unref(bytes);
 }
 

@@ -97,6 +97,16 @@ const char* content_security_policy() {
          "connect-src 'self'; object-src 'none'; base-uri 'self'; form-action 'none'; frame-src 'none'";
 }
 
+std::vector<ResponseHeader> response_headers(std::string_view content_type) {
+  std::vector<ResponseHeader> headers = {
+      {"Content-Type", std::string(content_type)},
+      {"Cache-Control", "no-store"},
+      {"X-Content-Type-Options", "nosniff"},
+  };
+  if (content_type.substr(0, 9) == "text/html") headers.push_back({"Content-Security-Policy", content_security_policy()});
+  return headers;
+}
+
 std::optional<std::string> core_call_name(std::string_view request_path) {
   constexpr std::string_view prefix = "/core/";
   if (request_path.substr(0, prefix.size()) != prefix) return std::nullopt;

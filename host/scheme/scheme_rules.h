@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillon::host {
 
@@ -22,6 +23,16 @@ const char* media_type_for(std::string_view path);
 
 // Content-Security-Policy sent with every page.
 const char* content_security_policy();
+
+// The headers of every app:// answer of this media type. Once any headers are
+// set the engine takes the Content-Type from them alone, so it is always among
+// them; with `nosniff` an answer without it would be dropped (a stylesheet
+// unparsed, a core answer unread). Pages (text/html) also carry the policy.
+struct ResponseHeader {
+  const char* name;
+  std::string value;
+};
+std::vector<ResponseHeader> response_headers(std::string_view content_type);
 
 // "/core/<name>" → "<name>"; nullopt for other paths.
 std::optional<std::string> core_call_name(std::string_view request_path);

@@ -117,11 +117,17 @@ test('app:// refuses paths outside the interface', async (h) => {
 test('pages and answers carry their media types', async (h) => {
   const types = await h.driver.executeAsyncScript(`
     const done = arguments[0];
+    const sheet = document.querySelector('link[rel="stylesheet"]');
     Promise.all([
       fetch('app://quillon/index.html').then((r) => r.headers.get('content-type')),
       fetch('app://quillon/core/list_calls', { method: 'POST', body: '{}' }).then((r) => r.headers.get('content-type')),
+      fetch('app://quillon/core/minify_text', { method: 'POST', body: '{}\\u0000[ 1 ]' }).then((r) => r.headers.get('content-type')),
+      sheet ? fetch(sheet.href).then((r) => r.headers.get('content-type')) : 'no stylesheet',
+      // The linked stylesheet itself was parsed, not dropped for a missing type.
+      sheet && sheet.sheet ? sheet.sheet.cssRules.length > 0 : 'no sheet',
     ]).then(done, (e) => done(String(e)));`);
-  assert.deepEqual(types, ['text/html; charset=utf-8', 'application/json']);
+  assert.deepEqual(types, ['text/html; charset=utf-8', 'application/json', 'application/x-quillon-bulk',
+                           'text/css; charset=utf-8', true]);
 });
 
 test('the core answers through the app scheme', async (h) => {

@@ -42,6 +42,29 @@ TEST_F(WebRoot, RefusesEveryWayOut) {
   }
 }
 
+TEST(SchemeRules, EveryAnswerCarriesItsContentTypeAmongItsHeaders) {
+  auto value_of = [](const std::vector<ResponseHeader>& headers, std::string_view name) -> std::string {
+    for (const auto& h : headers)
+      if (name == h.name) return h.value;
+    return "(absent)";
+  };
+  const std::string bulk = frame_core_response(true, "null", "text", "").content_type;
+  const std::string envelope = frame_core_response(true, "1", "", "").content_type;
+  for (const std::string type : {std::string(media_type_for("/index.html")), std::string(media_type_for("/a.css")),
+                                 std::string(media_type_for("/a.js")), std::string(media_type_for("/f.woff2")), bulk,
+                                 envelope, std::string("text/plain; charset=utf-8")}) {
+    auto headers = response_headers(type);
+    EXPECT_EQ(value_of(headers, "Content-Type"), type);
+    EXPECT_EQ(value_of(headers, "X-Content-Type-Options"), "nosniff") << type;
+    EXPECT_EQ(value_of(headers, "Cache-Control"), "no-store") << type;
+    // The policy goes with pages only.
+    EXPECT_EQ(value_of(headers, "Content-Security-Policy") != "(absent)", type.rfind("text/html", 0) == 0) << type;
+  }
+  EXPECT_EQ(bulk, "application/x-quillon-bulk");
+  EXPECT_EQ(envelope, "application/json");
+  EXPECT_STREQ(media_type_for("/a.css"), "text/css; charset=utf-8");
+}
+
 TEST(SchemeRules, MediaTypesAndCoreFraming) {
   EXPECT_STREQ(media_type_for("/index.html"), "text/html; charset=utf-8");
   EXPECT_STREQ(media_type_for("/a.js"), "text/javascript; charset=utf-8");
