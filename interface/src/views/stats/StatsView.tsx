@@ -54,11 +54,11 @@ export function StatsView({ documentId, calls = defaultCalls }: StatsViewProps) 
   }, [calls, documentId]);
 
   const current = documentId !== null && loaded?.documentId === documentId ? loaded : null;
-  if (documentId !== null && current === null) return <div className="qn-stats-view" data-testid="stats-view" data-stats-status="loading" />;
+  if (documentId !== null && current === null) return <div className="qn-stats-view" data-testid="stats-view" data-stats-status="loading" data-document-id={documentId} />;
   const stats = current?.stats ?? null;
   if (!stats) {
     return (
-      <div className="qn-stats-view" data-testid="stats-view" data-stats-status="empty">
+      <div className="qn-stats-view" data-testid="stats-view" data-stats-status="empty" data-document-id={documentId ?? ''}>
         <div className="qn-stats-empty" data-testid="stats-empty">
           <ChartIcon />
           <p>{t('stats.empty')}</p>
@@ -70,7 +70,7 @@ export function StatsView({ documentId, calls = defaultCalls }: StatsViewProps) 
   const numbers = new Intl.NumberFormat();
   const share = (count: number) => (stats.totalValues > 0 ? (count / stats.totalValues) * 100 : 0);
   return (
-    <div className="qn-stats-view" data-testid="stats-view" data-stats-status="shown">
+    <div className="qn-stats-view" data-testid="stats-view" data-stats-status="shown" data-document-id={documentId ?? ''}>
       <div className="qn-stats-content">
         <h2 className="qn-stats-heading">{t('stats.heading')}</h2>
         <p className="qn-stats-subheading">{t('stats.subheading')}</p>

@@ -274,7 +274,7 @@ function TableRows({ session, table, shape, changes, onShowAll }: TableRowsProps
       <div
         key={index}
         ref={virtual ? measure : undefined}
-        className={`qn-table-row${virtual ? ' qn-table-row-placed' : ''}${row && !isFresh(row) ? ' qn-table-row-stale' : ''}`}
+        className={`qn-table-row${virtual ? ' qn-table-row-placed' : ''}${!row ? ' qn-table-row-pending' : isFresh(row) ? '' : ' qn-table-row-stale'}`}
         role="row"
         data-index={index}
         style={style}

@@ -33,7 +33,13 @@ export function TableView({ documentId, fontFamily, calls = defaultCalls }: Tabl
 
   const shown = documentId !== null && snapshot.status === 'open' && session !== null && snapshot.root !== null;
   return (
-    <div className="qn-table-view" data-testid="table-view" data-table-status={snapshot.status} style={{ fontFamily }}>
+    <div
+      className="qn-table-view"
+      data-testid="table-view"
+      data-table-status={snapshot.status}
+      data-document-id={snapshot.documentId ?? ''}
+      style={{ fontFamily }}
+    >
       {shown ? (
         <>
           <div className="qn-table-banner" role="status" data-testid="table-banner">

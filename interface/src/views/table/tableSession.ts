@@ -10,6 +10,8 @@ export interface TableSnapshot extends SessionSnapshot {
   grid: TableOpenReply['grid'];
   root: TableShapeData | null;
   rootNode: number;
+  /** The document the open model shows. */
+  documentId: number | null;
   /** Raised by every open, close or "show all". */
   changes: number;
 }
@@ -23,6 +25,7 @@ export const EMPTY_TABLE: TableSnapshot = {
   grid: null,
   root: null,
   rootNode: 0,
+  documentId: null,
   changes: 0,
 };
 
@@ -45,7 +48,7 @@ export class TableSession extends ViewSession<TableSnapshot> {
         this.opened.clear();
         return { ...reply, modelId: reply.tableId };
       },
-      (reply) => ({ grid: reply.grid, root: reply.root, rootNode: 0 }),
+      (reply) => ({ grid: reply.grid, root: reply.root, rootNode: 0, documentId }),
     );
   }
 
