@@ -28,6 +28,8 @@ import { useWorkspaceStartup } from './useWorkspaceStartup';
 import { SearchBar, type SearchBarHandle } from '../views/tree/SearchBar';
 import { TreeView } from '../views/tree/TreeView';
 import { NodeGraphView } from '../views/node-graph/NodeGraphView';
+import { StatsView } from '../views/stats/StatsView';
+import { TableView } from '../views/table/TableView';
 import { useWorkspace, type ViewType, type WorkspaceTab } from './workspaceStore';
 
 // The editor component starts loading as soon as the workspace module is loaded.
@@ -110,6 +112,9 @@ export function WorkspaceScreen({ ctx = defaultContext }: { ctx?: WorkspaceConte
           notify={ctx.notify}
         />
       )}
+      {state.viewType === 'table' && (
+        <TableView documentId={state.document ? state.document.id : null} fontFamily={prefs.fontFamily} />
+      )}
       {state.viewType === 'node' && (
         <NodeGraphView documentId={state.document ? state.document.id : null} fontFamily={prefs.fontFamily} />
       )}
@@ -148,7 +153,11 @@ export function WorkspaceScreen({ ctx = defaultContext }: { ctx?: WorkspaceConte
       </div>
     );
   } else if (tab === 'stats') {
-    secondPane = <div className="qn-pane qn-view-area" data-testid="stats-area" />;
+    secondPane = (
+      <div className="qn-pane qn-view-area" data-testid="stats-area">
+        <StatsView documentId={state.document ? state.document.id : null} />
+      </div>
+    );
   } else if (tab === 'jq') {
     secondPane = <div className="qn-pane qn-view-area" data-testid="jq-area" />;
   }
