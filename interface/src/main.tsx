@@ -1,7 +1,6 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { exposeForAutomation } from './shell/automation';
-import { ensureStylesheets } from './shell/stylesheetFallback';
 import { App } from './shell/App';
 import { ThemeService } from './shell/ThemeService';
 // The editor fonts travel with the program: nothing is fetched from the network.
@@ -17,7 +16,6 @@ import './views/viewTheme.css';
 
 // Before the first frame, so a dark theme never flashes light.
 ThemeService.start();
-ensureStylesheets();
 exposeForAutomation();
 
 createRoot(document.getElementById('root')!).render(

@@ -49,11 +49,12 @@ describe('core requests', () => {
     });
   });
 
-  it('tells bulk from plain answers by the separator when the Content-Type is missing', async () => {
-    const bulk = clientAnswering(200, null, '{"changed":true}\u0000[\n  1\n]');
-    expect(await bulk.client.callBulk('beautify_text')).toEqual({ result: { changed: true }, body: '[\n  1\n]' });
-    const plain = clientAnswering(200, null, '{"ok":true,"result":{"a":"\\u0000"}}');
+  it('tells a bulk answer by its Content-Type alone', async () => {
+    const plain = clientAnswering(200, 'application/json', '{"ok":true,"result":{"a":"\\u0000"}}');
     expect(await plain.client.callBulk('x')).toEqual({ result: { a: '\u0000' }, body: null });
+    // Without the bulk type, a NUL does not make an answer bulk.
+    const untyped = clientAnswering(200, null, '{"changed":true}\u0000[1]');
+    await expect(untyped.client.callBulk('beautify_text')).rejects.toThrow('The core answered beautify_text with malformed JSON.');
   });
 
   it('gives a plain answer no bulk text', async () => {

@@ -5,7 +5,6 @@
 //
 // An answer is either JSON `{"ok":true,"result":…}` / `{"ok":false,"error":"…"}`, or
 // (Content-Type application/x-quillon-bulk) the result's JSON text, one NUL, the bulk text.
-
 //
 // A text the host already holds is named by its version (`textId` in place of the body).
 import { namedVersion, type TextArg, type TextVersion } from './textVersion';
@@ -63,13 +62,7 @@ export function encodeBytesRequest(args: Record<string, unknown>, body: Uint8Arr
 
 /** Turns the host's answer into a reply, or throws a CoreError with the core's message. */
 export function decodeResponse<T>(call: string, contentType: string | null, text: string): CoreReply<T> {
-  // The window currently delivers app:// answers without their Content-Type; a bulk answer
-  // is then known by its separator, which a plain JSON answer never holds unescaped.
-  const bulk =
-    contentType !== null && contentType !== ''
-      ? contentType.toLowerCase().startsWith(BULK_CONTENT_TYPE)
-      : text.includes(SEPARATOR);
-  if (bulk) {
+  if (contentType !== null && contentType.toLowerCase().startsWith(BULK_CONTENT_TYPE)) {
     const split = text.indexOf(SEPARATOR);
     const json = split < 0 ? text : text.slice(0, split);
     const body = split < 0 ? '' : text.slice(split + 1);
