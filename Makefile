@@ -1,9 +1,10 @@
 # make run  — install what is missing, build everything, start Quillon
 # make test — install what is missing, build everything, run every test
+# make package — build and check the Debian package (build-package/quillon_<version>_amd64.deb)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build interface run test clean
+.PHONY: setup build interface run test package clean
 
 setup:
 	@scripts/setup.sh
@@ -22,5 +23,9 @@ run: build
 test: build
 	@scripts/test.sh
 
+package: setup
+	@$(MAKE) --no-print-directory interface
+	@scripts/package.sh
+
 clean:
-	rm -rf $(BUILD) interface/dist
+	rm -rf $(BUILD) build-package interface/dist
