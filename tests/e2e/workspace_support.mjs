@@ -24,8 +24,16 @@ export function byTestId(h, id) {
   return h.driver.findElement(By.css(`[data-testid="${id}"]`));
 }
 
+// A notification slides in from the side: a click while it moves can press the
+// button and release over the notification itself, which then only closes. So a
+// control inside one is clicked once the notification has come to rest.
+const settledUnlessInToast = `const el = document.querySelector('[data-testid="' + arguments[0] + '"]');
+  const toast = el && el.closest('.Toastify__toast');
+  return !toast || !/-enter/.test(toast.className);`;
+
 // Retried: a screen change may redraw the element between finding and clicking it.
 export async function click(h, id) {
+  await waitFor(h, settledUnlessInToast, 10000, id);
   for (let attempt = 0; ; attempt++) {
     try {
       await (await byTestId(h, id)).click();
