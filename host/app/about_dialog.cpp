@@ -1,6 +1,6 @@
 #include "host/app/about_dialog.h"
 
-#include "host/app/identity.h"
+#include "host/common/identity.h"
 
 namespace quillon::host {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/document/write.h"
-#include "host/app/host_context.h"
+#include "host/common/host_context.h"
 
 namespace quillon::host {
 

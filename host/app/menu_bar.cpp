@@ -4,9 +4,9 @@
 
 #include "host/app/about_dialog.h"
 #include "host/app/close_guard.h"
-#include "host/app/host_context.h"
 #include "host/app/menu_model.h"
 #include "host/bridge/events.h"
+#include "host/common/host_context.h"
 
 namespace quillon::host {
 

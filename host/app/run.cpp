@@ -9,10 +9,10 @@
 
 #include "core/query/jq_worker.h"
 #include "host/app/close_guard.h"
-#include "host/app/host_context.h"
-#include "host/app/identity.h"
 #include "host/app/menu_bar.h"
 #include "host/app/web_view.h"
+#include "host/common/host_context.h"
+#include "host/common/identity.h"
 
 namespace quillon::host {
 

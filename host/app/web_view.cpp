@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "host/app/identity.h"
 #include "host/bridge/channel.h"
+#include "host/common/identity.h"
 #include "host/scheme/app_scheme.h"
 #include "host/scheme/scheme_rules.h"
 

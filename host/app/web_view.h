@@ -1,7 +1,7 @@
 #pragma once
 #include <webkit2/webkit2.h>
 
-#include "host/app/host_context.h"
+#include "host/common/host_context.h"
 
 namespace quillon::host {
 

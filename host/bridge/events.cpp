@@ -1,7 +1,7 @@
 #include "host/bridge/events.h"
 
 #include "core/document/write.h"
-#include "host/app/host_context.h"
+#include "host/common/host_context.h"
 
 namespace quillon::host {
 

@@ -1,6 +1,6 @@
 #include "host/links/allowed_links.h"
 
-#include "host/app/identity.h"
+#include "host/common/identity.h"
 
 namespace quillon::host {
 

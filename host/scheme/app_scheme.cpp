@@ -6,7 +6,7 @@
 
 #include "core/api/call_table.h"
 #include "core/common/memory.h"
-#include "host/app/host_context.h"
+#include "host/common/host_context.h"
 #include "host/scheme/host_calls.h"
 #include "host/scheme/scheme_rules.h"
 

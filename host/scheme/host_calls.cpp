@@ -20,8 +20,8 @@
 #include "core/document/json_builder.h"
 #include "core/document/parse.h"
 #include "core/query/jq_worker_client.h"
-#include "host/app/host_context.h"
-#include "host/bridge/dialogs.h"
+#include "host/app/dialogs.h"
+#include "host/common/host_context.h"
 #include "host/files/file_access.h"
 
 namespace quillon::host {

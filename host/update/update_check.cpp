@@ -8,7 +8,7 @@
 
 #include "core/document/parse.h"
 #include "core/document/write.h"
-#include "host/app/identity.h"
+#include "host/common/identity.h"
 #include "host/update/version.h"
 
 namespace quillon::host {

@@ -1,6 +1,6 @@
-#include "host/bridge/dialogs.h"
+#include "host/app/dialogs.h"
 
-#include "host/app/host_context.h"
+#include "host/common/host_context.h"
 
 namespace quillon::host {
 

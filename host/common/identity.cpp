@@ -1,4 +1,4 @@
-#include "host/app/identity.h"
+#include "host/common/identity.h"
 
 namespace quillon::host {
 
