@@ -23,6 +23,7 @@ void register_api_calls(std::vector<CallEntry>& table) {
   register_table_calls(table);
   register_stats_calls(table);
   register_node_graph_calls(table);
+  register_galaxy_calls(table);
 }
 
 const std::vector<CallEntry>& call_table() {

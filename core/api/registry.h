@@ -22,5 +22,6 @@ void register_tree_calls(std::vector<CallEntry>& table);  // tree_open, tree_row
 void register_table_calls(std::vector<CallEntry>& table);  // table_open, table_shape, table_rows, table_columns, table_toggle, table_show_all, table_close
 void register_stats_calls(std::vector<CallEntry>& table);  // document_stats
 void register_node_graph_calls(std::vector<CallEntry>& table);  // node_graph_open, node_graph_search, node_graph_close
+void register_galaxy_calls(std::vector<CallEntry>& table);  // galaxy_graph
 
 }  // namespace quillon
