@@ -16,13 +16,12 @@
 // node_graph_close {graphId} → null
 //
 // Opening a diagram drops those whose documents have since been released.
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "core/api/document_store.h"
 #include "core/api/registry.h"
+#include "core/api/view_models.h"
 #include "core/document/json_builder.h"
 #include "core/views/node_graph/node_graph_model.h"
 #include "core/views/node_graph/node_graph_search.h"
@@ -31,48 +30,11 @@ namespace quillon {
 
 namespace {
 
-// A built diagram never changes, so calls read it without a lock of their own.
-struct GraphEntry {
-  const DocumentStore* store;  // only compared, never followed
-  DocumentStore::Id document_id;
-  const Document* document;    // only compared, never followed
-  NodeGraph graph;
-};
+// A built diagram never changes, so calls read it without taking its lock.
+using Graphs = ViewModels<NodeGraph>;
 
-class GraphStore {
- public:
-  std::uint64_t add(std::shared_ptr<const GraphEntry> entry) {
-    std::lock_guard lock(mutex_);
-    std::uint64_t id = next_id_++;
-    graphs_.emplace(id, std::move(entry));
-    return id;
-  }
-  std::shared_ptr<const GraphEntry> get(std::uint64_t id) {
-    std::lock_guard lock(mutex_);
-    auto it = graphs_.find(id);
-    return it == graphs_.end() ? nullptr : it->second;
-  }
-  bool remove(std::uint64_t id) {
-    std::lock_guard lock(mutex_);
-    return graphs_.erase(id) > 0;
-  }
-  void drop_released(const DocumentStore& documents) {
-    std::lock_guard lock(mutex_);
-    for (auto it = graphs_.begin(); it != graphs_.end();) {
-      const GraphEntry& e = *it->second;
-      bool released = e.store == &documents && documents.get(e.document_id).document.get() != e.document;
-      it = released ? graphs_.erase(it) : std::next(it);
-    }
-  }
-
- private:
-  std::mutex mutex_;
-  std::uint64_t next_id_ = 1;
-  std::map<std::uint64_t, std::shared_ptr<const GraphEntry>> graphs_;
-};
-
-GraphStore& graphs() {
-  static GraphStore store;
+Graphs& graphs() {
+  static Graphs store;
   return store;
 }
 
@@ -132,9 +94,9 @@ CallOutput node_graph_open(const CallInput& in) {
   StoredDocument stored = in.documents.get(document_id);
   if (!stored.document) return CallOutput::failure("Unknown document");
   graphs().drop_released(in.documents);
-  auto entry = std::make_shared<GraphEntry>(
-      GraphEntry{&in.documents, document_id, stored.document.get(), build_node_graph(*stored.document)});
-  const NodeGraph& graph = entry->graph;
+  auto entry = std::make_shared<Graphs::Entry>(in.documents, document_id, *stored.document,
+                                               build_node_graph(*stored.document));
+  const NodeGraph& graph = entry->model;
   JsonBuilder b;
   b.begin_object()
       .field("graphId", graphs().add(entry))
@@ -161,13 +123,13 @@ CallOutput node_graph_search(const CallInput& in) {
   if (!entry) return CallOutput::failure("Unknown graph");
   JsonBuilder b;
   b.begin_object().key("matches").begin_array();
-  for (std::size_t i : search_cards(entry->graph, in.args.string_or("query", ""))) b.string(entry->graph.cards[i].id);
+  for (std::size_t i : search_cards(entry->model, in.args.string_or("query", ""))) b.string(entry->model.cards[i].id);
   b.end().end();
   return CallOutput::result(b.take());
 }
 
 CallOutput node_graph_close(const CallInput& in) {
-  if (!graphs().remove(*in.args.count("graphId"))) return CallOutput::failure("Unknown graph");
+  if (!graphs().take(*in.args.count("graphId"))) return CallOutput::failure("Unknown graph");
   return CallOutput::result("null");
 }
 

@@ -20,13 +20,13 @@
 // table_show_all {tableId, path} → null: the array at `path` shows whole.
 // table_close {tableId} → null
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "core/api/document_store.h"
 #include "core/api/registry.h"
+#include "core/api/view_models.h"
 #include "core/document/json_builder.h"
 #include "core/document/kind_name.h"
 #include "core/views/table/table_model.h"
@@ -39,56 +39,10 @@ constexpr std::uint32_t kMaxRowsPerAnswer = 2'000;
 constexpr std::uint32_t kMaxColumnsPerAnswer = 200;
 constexpr std::uint32_t kFirstColumns = 50;
 
-struct TableEntry {
-  std::mutex mutex;
-  const DocumentStore* store;  // only compared, never followed
-  DocumentStore::Id document_id;
-  TableModel model;
+using Tables = ViewModels<TableModel>;
 
-  TableEntry(const DocumentStore* s, DocumentStore::Id id, std::shared_ptr<const Document> doc)
-      : store(s), document_id(id), model(std::move(doc)) {}
-};
-
-class TableStore {
- public:
-  std::uint64_t add(std::shared_ptr<TableEntry> entry) {
-    std::lock_guard lock(mutex_);
-    std::uint64_t id = next_id_++;
-    tables_.emplace(id, std::move(entry));
-    return id;
-  }
-  std::shared_ptr<TableEntry> get(std::uint64_t id) {
-    std::lock_guard lock(mutex_);
-    auto it = tables_.find(id);
-    return it == tables_.end() ? nullptr : it->second;
-  }
-  std::shared_ptr<TableEntry> take(std::uint64_t id) {
-    std::lock_guard lock(mutex_);
-    auto it = tables_.find(id);
-    if (it == tables_.end()) return nullptr;
-    auto entry = std::move(it->second);
-    tables_.erase(it);
-    return entry;
-  }
-  // Drops the tables of `documents` whose document is no longer stored there.
-  void drop_released(const DocumentStore& documents) {
-    std::lock_guard lock(mutex_);
-    for (auto it = tables_.begin(); it != tables_.end();) {
-      const TableEntry& e = *it->second;
-      bool released =
-          e.store == &documents && documents.get(e.document_id).document.get() != &e.model.document();
-      it = released ? tables_.erase(it) : std::next(it);
-    }
-  }
-
- private:
-  std::mutex mutex_;
-  std::uint64_t next_id_ = 1;
-  std::map<std::uint64_t, std::shared_ptr<TableEntry>> tables_;
-};
-
-TableStore& tables() {
-  static TableStore store;
+Tables& tables() {
+  static Tables store;
   return store;
 }
 
@@ -154,7 +108,7 @@ CallOutput table_open(const CallInput& in) {
   const auto document_id = *in.args.count("documentId");
   StoredDocument stored = in.documents.get(document_id);
   if (!stored.document) return CallOutput::failure("Unknown document");
-  auto entry = std::make_shared<TableEntry>(&in.documents, document_id, stored.document);
+  auto entry = std::make_shared<Tables::Entry>(in.documents, document_id, *stored.document, stored.document);
   TableModel& model = entry->model;
   if (auto carry = in.args.count("carryFrom")) {
     if (auto previous = tables().take(*carry)) {

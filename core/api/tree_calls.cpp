@@ -24,17 +24,16 @@
 // tree_breadcrumb {path} → {steps: [{label, path}]}
 // tree_close {treeId} → null
 //
-// Trees live in one process-wide store: calls of one tree are serialised by
-// its own lock, different trees run side by side on the pool. Opening a tree
-// drops the trees whose documents have since been released.
+// Trees live in one process-wide store (view_models.h). Opening a tree drops
+// the trees whose documents have since been released.
 #include <cmath>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "core/api/document_store.h"
 #include "core/api/registry.h"
+#include "core/api/view_models.h"
 #include "core/document/json_builder.h"
 #include "core/document/kind_name.h"
 #include "core/views/tree/tree_model.h"
@@ -50,56 +49,10 @@ constexpr std::size_t kMaxRowsPerAnswer = 10'000;
 // Copies whose indentation alone would pass this fail instead of exhausting memory.
 constexpr std::uint64_t kMaxCopyIndentation = 512ull << 20;
 
-struct TreeEntry {
-  std::mutex mutex;
-  const DocumentStore* store;  // only compared, never followed
-  DocumentStore::Id document_id;
-  TreeModel model;
+using Trees = ViewModels<TreeModel>;
 
-  TreeEntry(const DocumentStore* s, DocumentStore::Id id, std::shared_ptr<const Document> doc, bool performance)
-      : store(s), document_id(id), model(std::move(doc), performance) {}
-};
-
-class TreeStore {
- public:
-  std::uint64_t add(std::shared_ptr<TreeEntry> entry) {
-    std::lock_guard lock(mutex_);
-    std::uint64_t id = next_id_++;
-    trees_.emplace(id, std::move(entry));
-    return id;
-  }
-  std::shared_ptr<TreeEntry> get(std::uint64_t id) {
-    std::lock_guard lock(mutex_);
-    auto it = trees_.find(id);
-    return it == trees_.end() ? nullptr : it->second;
-  }
-  std::shared_ptr<TreeEntry> take(std::uint64_t id) {
-    std::lock_guard lock(mutex_);
-    auto it = trees_.find(id);
-    if (it == trees_.end()) return nullptr;
-    auto entry = std::move(it->second);
-    trees_.erase(it);
-    return entry;
-  }
-  // Drops the trees of `documents` whose document is no longer stored there.
-  void drop_released(const DocumentStore& documents) {
-    std::lock_guard lock(mutex_);
-    for (auto it = trees_.begin(); it != trees_.end();) {
-      const TreeEntry& e = *it->second;
-      bool released = e.store == &documents &&
-                      documents.get(e.document_id).document.get() != &e.model.document();
-      it = released ? trees_.erase(it) : std::next(it);
-    }
-  }
-
- private:
-  std::mutex mutex_;
-  std::uint64_t next_id_ = 1;
-  std::map<std::uint64_t, std::shared_ptr<TreeEntry>> trees_;
-};
-
-TreeStore& trees() {
-  static TreeStore store;
+Trees& trees() {
+  static Trees store;
   return store;
 }
 
@@ -121,7 +74,7 @@ CallOutput tree_open(const CallInput& in) {
   StoredDocument stored = in.documents.get(document_id);
   if (!stored.document) return CallOutput::failure("Unknown document");
   const bool performance = in.args.boolean("performanceMode").value_or(false);
-  auto entry = std::make_shared<TreeEntry>(&in.documents, document_id, stored.document, performance);
+  auto entry = std::make_shared<Trees::Entry>(in.documents, document_id, *stored.document, stored.document, performance);
   TreeModel& model = entry->model;
   if (auto carry = in.args.count("carryFrom")) {
     if (auto previous = trees().take(*carry)) {
