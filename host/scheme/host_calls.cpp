@@ -9,6 +9,9 @@
 //   and the host writes the file itself → {path}, {path: null} when cancelled,
 //   or the writer's or the file system's message. The exported text never
 //   reaches the page.
+// image_save {fileName} with an image the page drew as body (bytes as they
+//   are): the save dialog asks where and the host writes it, answered as for
+//   export_save.
 #include "host/scheme/host_calls.h"
 
 #include <glib.h>
@@ -72,6 +75,11 @@ CallOutput jq_close(const CallInput&) {
 // declares the same arguments, already checked).
 CallOutput export_write(const CallInput& in) { return find_call("export_document")->handler(in); }
 
+// An image is saved as it came; the main-thread part is export_save's.
+CallOutput image_pass(const CallInput& in) {
+  return CallOutput::bulk(json_object_with("fileName", *in.args.string("fileName")), std::string(in.body));
+}
+
 // On the main thread: where to save it, then the host writes the file.
 CallOutput export_save_where(CallOutput exported) {
   if (!exported.ok) return exported;
@@ -95,6 +103,7 @@ const std::vector<HostCall>& host_calls() {
     const auto W = Lane::Waiting;
     std::vector<HostCall> table = {
         {{"export_save", W, {{"format", S}, {"fileName", S, kOptional}, {"table", S, kOptional}}, export_write, "Writes an export and saves it where the user chooses"}, export_save_where},
+        {{"image_save", W, {{"fileName", S}}, image_pass, "Saves the body (an image the page drew) where the user chooses"}, export_save_where},
         {{"file_read", W, {{"path", S}}, file_read, "Reads a file the user chose; its text as the body"}},
         {{"file_write", W, {{"path", S}}, file_write, "Writes the body to a file the user chose"}},
         {{"jq_close", W, {}, jq_close, "Stops the jq worker"}},

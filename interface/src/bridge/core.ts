@@ -55,9 +55,16 @@ export function encodeRequest(args: Record<string, unknown>, body?: string): str
   return body === undefined ? json : json + SEPARATOR + body;
 }
 
-/** The same framing with bytes as the body (an image the page drew), sent as they are. */
-export function encodeBytesRequest(args: Record<string, unknown>, body: Uint8Array): Blob {
-  return new Blob([JSON.stringify(args), SEPARATOR, body as Uint8Array<ArrayBuffer>]);
+/**
+ * The same framing with bytes as the body (an image the page drew), sent as they are,
+ * in one buffer: the window's scheme handler reads a plain buffer body, not a Blob.
+ */
+export function encodeBytesRequest(args: Record<string, unknown>, body: Uint8Array): Uint8Array<ArrayBuffer> {
+  const head = new TextEncoder().encode(JSON.stringify(args) + SEPARATOR);
+  const out = new Uint8Array(head.length + body.length);
+  out.set(head, 0);
+  out.set(body, head.length);
+  return out;
 }
 
 /** Turns the host's answer into a reply, or throws a CoreError with the core's message. */
