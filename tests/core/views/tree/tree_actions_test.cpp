@@ -4,7 +4,7 @@
 
 #include "core/views/tree/tree_stats.h"
 #include "core/views/tree/tree_text.h"
-#include "tests/core/tree/tree_test_util.h"
+#include "tests/core/views/tree/tree_test_util.h"
 
 namespace quillon::tree_test {
 namespace {

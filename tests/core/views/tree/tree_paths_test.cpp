@@ -2,7 +2,7 @@
 #include <string>
 
 #include "core/views/tree/tree_paths.h"
-#include "tests/core/tree/tree_test_util.h"
+#include "tests/core/views/tree/tree_test_util.h"
 
 namespace quillon::tree_test {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/core/tree/tree_test_util.h"
+#include "tests/core/views/tree/tree_test_util.h"
 
 namespace quillon::tree_test {
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "core/views/tree/text_match.h"
-#include "tests/core/tree/tree_test_util.h"
+#include "tests/core/views/tree/tree_test_util.h"
 
 namespace quillon::tree_test {
 namespace {
