@@ -209,6 +209,38 @@ export const en: Dictionary = {
     exported: 'Diagram saved as {format}',
     exportFailed: 'Unable to export the diagram',
   },
+  galaxy: {
+    noData: 'No Data in the Galaxy',
+    noDataHint: 'Paste or import JSON to visualize it as a graph',
+    loading: 'Loading Galaxy...',
+    awaits: 'JSON Galaxy Awaits',
+    awaitsHint:
+      'Your JSON data will transform into an interactive constellation of nodes. Switch to Text mode to paste your JSON, then return here to explore.',
+    zoomIn: 'Zoom In',
+    zoomOut: 'Zoom Out',
+    fit: 'Fit to View',
+    toggleStats: 'Toggle Stats',
+    depth: 'Depth: ',
+    children: ' children',
+    legend: 'LEGEND',
+    stats: 'STATS',
+    closeStats: 'Close',
+    totalNodes: 'Total Nodes',
+    totalLinks: 'Total Links',
+    maxDepth: 'Max Depth',
+    byType: 'By Type:',
+    partialBanner:
+      'Showing {shown} of {total} nodes. Capped at 5,000 so the graph stays usable \u2014 this is a partial graph, not the full document. Use Text or Tree for everything.',
+    types: {
+      root: 'Root',
+      object: 'Object',
+      array: 'Array',
+      string: 'String',
+      number: 'Number',
+      boolean: 'Boolean',
+      null: 'Null',
+    },
+  },
   table: {
     empty: 'Parse JSON to see the table view.',
     gridBanner:

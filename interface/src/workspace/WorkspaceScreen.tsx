@@ -28,6 +28,7 @@ import { useWorkspaceStartup } from './useWorkspaceStartup';
 import { SearchBar, type SearchBarHandle } from '../views/tree/SearchBar';
 import { TreeView } from '../views/tree/TreeView';
 import { NodeGraphView } from '../views/node-graph/NodeGraphView';
+import { GalaxyView } from '../views/galaxy/GalaxyView';
 import { StatsView } from '../views/stats/StatsView';
 import { TableView } from '../views/table/TableView';
 import { useWorkspace, type ViewType, type WorkspaceTab } from './workspaceStore';
@@ -117,6 +118,9 @@ export function WorkspaceScreen({ ctx = defaultContext }: { ctx?: WorkspaceConte
       )}
       {state.viewType === 'node' && (
         <NodeGraphView documentId={state.document ? state.document.id : null} fontFamily={prefs.fontFamily} />
+      )}
+      {state.viewType === 'graph' && (
+        <GalaxyView documentId={state.document ? state.document.id : null} fontFamily={prefs.fontFamily} />
       )}
     </div>
   );

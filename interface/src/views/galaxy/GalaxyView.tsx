@@ -1,0 +1,231 @@
+// The galaxy view: the core's capped graph of the document drawn as a force-directed
+// constellation on a dark sky, with the depth slider, zoom controls, click-to-fly, the
+// hovered or selected node's panel, the legend and the statistics.
+import { Suspense, lazy, useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import type ForceGraphComponent from 'react-force-graph-2d';
+import type { ForceGraphMethods, LinkObject, NodeObject } from 'react-force-graph-2d';
+import { t } from '../../shell/LocaleService';
+import { useViewSession } from '../session/useViewSession';
+import { galaxyCalls as defaultCalls, type GalaxyCalls, type GalaxyLinkData, type GalaxyNodeData } from './galaxyCalls';
+import { drawLink, drawNode, isEmptyRoot, type PlacedNode } from './galaxyDrawing';
+import { EMPTY_GALAXY, GalaxySession } from './galaxySession';
+import { FitIcon, GalaxyIcon, StatsIcon, ZoomInIcon, ZoomOutIcon } from './GalaxyIcons';
+import { Legend, NodeInfo, StatsPanel } from './GalaxyPanels';
+import './galaxy.css';
+
+// Loaded on first use; the cast keeps the renderer's generic props, which lazy() drops.
+const ForceGraph2D = lazy(() => import('react-force-graph-2d')) as unknown as typeof ForceGraphComponent;
+
+export const INITIAL_DEPTH = 5;
+const FLY_MS = 300;
+const FLY_ZOOM = 2;
+const ZOOM_STEP = 1.3;
+// The settling ticks run one per frame from the first frame on instead of all before
+// it, so that a graph of thousands of nodes never holds the window while it settles.
+const SETTLE_TICKS = 200;
+
+type GraphNode = NodeObject<PlacedNode>;
+type GraphLink = LinkObject<PlacedNode, { key: string }>;
+type Methods = ForceGraphMethods<GraphNode, GraphLink>;
+
+export interface GalaxyViewProps {
+  /** The core's id of the Document shown, or null when there is none. */
+  documentId: number | null;
+  fontFamily: string;
+  calls?: GalaxyCalls;
+}
+
+function fill(text: string, values: Record<string, number>): string {
+  return text.replace(/\{(\w+)\}/g, (whole, name: string) => (name in values ? String(values[name]) : whole));
+}
+
+export function partialBanner(shown: number, total: number): string {
+  return fill(t('galaxy.partialBanner'), { shown, total });
+}
+
+function Empty({ title, hint, overlay }: { title: string; hint: string; overlay?: boolean }) {
+  return (
+    <div className={overlay ? 'qn-galaxy-empty qn-galaxy-overlay' : 'qn-galaxy-empty'} data-testid={overlay ? 'galaxy-awaits' : 'galaxy-no-data'}>
+      <GalaxyIcon />
+      <h3>{title}</h3>
+      <p>{hint}</p>
+    </div>
+  );
+}
+
+function useAreaSize(element: HTMLDivElement | null) {
+  const [size, setSize] = useState({ width: 800, height: 600 });
+  useEffect(() => {
+    if (!element) return undefined;
+    const measure = () => {
+      const { width, height } = element.getBoundingClientRect();
+      if (width > 0 && height > 0) setSize((old) => (old.width === width && old.height === height ? old : { width, height }));
+    };
+    measure();
+    const observer = new ResizeObserver(measure);
+    observer.observe(element);
+    window.addEventListener('resize', measure);
+    return () => {
+      observer.disconnect();
+      window.removeEventListener('resize', measure);
+    };
+  }, [element]);
+  return size;
+}
+
+export function GalaxyView({ documentId, fontFamily, calls = defaultCalls }: GalaxyViewProps) {
+  const [areaElement, area] = useState<HTMLDivElement | null>(null);
+  const graph = useRef<Methods | undefined>(undefined);
+  const size = useAreaSize(areaElement);
+  const [depth, setDepth] = useState(INITIAL_DEPTH);
+  const [hovered, setHovered] = useState<GalaxyNodeData | null>(null);
+  const [selected, setSelected] = useState<GalaxyNodeData | null>(null);
+  const [statsShown, setStatsShown] = useState(false);
+  const [session, snapshot] = useViewSession(() => new GalaxySession(calls), EMPTY_GALAXY, [calls]);
+
+  useEffect(() => {
+    void session?.open(documentId, depth);
+  }, [session, documentId, depth]);
+
+  // The renderer places its own copies; a new answer starts a new simulation.
+  const { nodes, links } = snapshot;
+  const graphData = useMemo(
+    () => ({
+      nodes: nodes.map((node) => ({ ...node })) as GraphNode[],
+      links: links.map((link: GalaxyLinkData) => ({ ...link })) as GraphLink[],
+    }),
+    [nodes, links],
+  );
+  useEffect(() => {
+    setHovered(null);
+    setSelected(null);
+  }, [graphData]);
+
+  const hoveredId = hovered?.id;
+  const selectedId = selected?.id;
+  const paintNode = useCallback(
+    (node: GraphNode, ctx: CanvasRenderingContext2D, zoom: number) =>
+      drawNode(node, ctx, zoom, node.id === hoveredId || node.id === selectedId, fontFamily),
+    [hoveredId, selectedId, fontFamily],
+  );
+  const paintLink = useCallback((link: GraphLink, ctx: CanvasRenderingContext2D, zoom: number) => {
+    const { source, target } = link;
+    if (typeof source === 'object' && typeof target === 'object') drawLink(source as PlacedNode, target as PlacedNode, ctx, zoom);
+  }, []);
+
+  const onNodeClick = useCallback((node: GraphNode) => {
+    setSelected(node);
+    if (typeof node.x === 'number' && typeof node.y === 'number') graph.current?.centerAt(node.x, node.y, FLY_MS);
+    graph.current?.zoom(FLY_ZOOM, FLY_MS);
+  }, []);
+  const zoomBy = (factor: number) => {
+    const methods = graph.current;
+    if (methods) methods.zoom(methods.zoom() * factor, FLY_MS);
+  };
+
+  const noDocument = documentId === null;
+  const root = nodes[0];
+  const open = snapshot.status === 'open';
+  if (noDocument || (open && isEmptyRoot(root))) {
+    return (
+      <div className="qn-galaxy-view" ref={area} data-testid="galaxy-view" data-galaxy-status={snapshot.status}>
+        <Empty title={t('galaxy.noData')} hint={t('galaxy.noDataHint')} />
+      </div>
+    );
+  }
+
+  const shownNode = hovered ?? selected;
+  return (
+    <div
+      className="qn-galaxy-view"
+      ref={area}
+      data-testid="galaxy-view"
+      data-galaxy-status={snapshot.status}
+      data-node-count={open ? nodes.length : 0}
+      data-depth={snapshot.depth}
+    >
+      {open && (
+        <Suspense fallback={<div className="qn-galaxy-loading" data-testid="galaxy-loading">{t('galaxy.loading')}</div>}>
+          <ForceGraph2D<PlacedNode, { key: string }>
+            ref={graph}
+            graphData={graphData}
+            width={size.width}
+            height={size.height}
+            backgroundColor="rgba(0, 0, 0, 0)"
+            nodeRelSize={6}
+            nodeLabel={() => ''}
+            nodeCanvasObject={paintNode}
+            linkCanvasObject={paintLink}
+            linkDirectionalParticles={2}
+            linkDirectionalParticleWidth={2}
+            linkDirectionalParticleSpeed={0.005}
+            linkDirectionalParticleColor={() => 'rgba(255, 255, 255, 0.4)'}
+            d3VelocityDecay={0.3}
+            d3AlphaDecay={0.02}
+            warmupTicks={0}
+            cooldownTicks={SETTLE_TICKS}
+            onNodeHover={(node) => setHovered(node ?? null)}
+            onNodeClick={onNodeClick}
+            onBackgroundClick={() => setSelected(null)}
+          />
+        </Suspense>
+      )}
+      {open && nodes.length <= 1 && (
+        <Empty title={t('galaxy.awaits')} hint={t('galaxy.awaitsHint')} overlay />
+      )}
+      {snapshot.capped && (
+        <div className="qn-galaxy-banner" role="status" data-testid="galaxy-banner">
+          {partialBanner(nodes.length, snapshot.totalNodes)}
+        </div>
+      )}
+      <div className="qn-galaxy-top-left">
+        <div className="qn-galaxy-panel qn-galaxy-depth">
+          <label htmlFor="qn-galaxy-depth">
+            {t('galaxy.depth')}
+            <span data-testid="galaxy-depth-value">{depth}</span>
+          </label>
+          <input
+            id="qn-galaxy-depth"
+            type="range"
+            min={1}
+            max={10}
+            step={1}
+            value={depth}
+            data-testid="galaxy-depth"
+            onChange={(event) => setDepth(Number(event.target.value))}
+          />
+        </div>
+        {shownNode && <NodeInfo node={shownNode} />}
+      </div>
+      <div className="qn-galaxy-controls">
+        <button type="button" title={t('galaxy.zoomIn')} aria-label={t('galaxy.zoomIn')} onClick={() => zoomBy(ZOOM_STEP)}>
+          <ZoomInIcon />
+        </button>
+        <button type="button" title={t('galaxy.zoomOut')} aria-label={t('galaxy.zoomOut')} onClick={() => zoomBy(1 / ZOOM_STEP)}>
+          <ZoomOutIcon />
+        </button>
+        <button type="button" title={t('galaxy.fit')} aria-label={t('galaxy.fit')} onClick={() => graph.current?.zoomToFit(400, 50)}>
+          <FitIcon />
+        </button>
+        <button
+          type="button"
+          title={t('galaxy.toggleStats')}
+          aria-label={t('galaxy.toggleStats')}
+          aria-pressed={statsShown}
+          data-testid="galaxy-toggle-stats"
+          className={statsShown ? 'qn-galaxy-on' : undefined}
+          onClick={() => setStatsShown((shown) => !shown)}
+        >
+          <StatsIcon />
+        </button>
+      </div>
+      <Legend />
+      {statsShown && <StatsPanel stats={snapshot.stats} onClose={() => setStatsShown(false)} />}
+      {snapshot.error && (
+        <div className="qn-galaxy-error qn-error" role="alert">
+          {snapshot.error}
+        </div>
+      )}
+    </div>
+  );
+}
