@@ -297,7 +297,7 @@ TEST(JqWorkerProcess, WorkerThatCannotStartOrDies) {
   JqWorkerClient exiting("/bin/sh", {"-c", R"(printf '\020\0\0\0\0\0\0\0{"type":"ready"}'; exit 3)"});
   EXPECT_EQ(exiting.run(1, "{}", ".").error.value_or(""), "The jq engine stopped unexpectedly (exit status 3)");
   EXPECT_EQ(exiting.run(2, "{}", ".").error.value_or(""), "The jq engine stopped unexpectedly (exit status 3)");
-  JqWorkerClient crashing("/bin/sh", {"-c", R"(printf '\020\0\0\0\0\0\0\0{"type":"ready"}'; head -c 1 > /dev/null; kill -SEGV $$)"});
+  JqWorkerClient crashing("/bin/sh", {"-c", R"(printf '\020\0\0\0\0\0\0\0{"type":"ready"}'; head -c 1 > /dev/null 2>&1; kill -SEGV $$)"});
   EXPECT_EQ(crashing.run(1, "{}", ".").error.value_or(""), "The jq engine stopped unexpectedly (Segmentation fault)");
 
   // An engine that failed to start answers every request with the load error.
