@@ -54,6 +54,16 @@ bool resolve_body(const Document& args, std::string_view& body, std::shared_ptr<
   return true;
 }
 
+Result<std::optional<NamedText>> text_arg(const CallInput& in, std::string_view name) {
+  using Answer = Result<std::optional<NamedText>>;
+  if (auto text = in.args.string(name)) return Answer::success(NamedText{*text, nullptr});
+  auto id = in.args.count(std::string(name) + "TextId");
+  if (!id) return Answer::success(std::nullopt);
+  auto held = in.documents.text(static_cast<DocumentStore::Id>(*id));
+  if (!held) return Answer::failure(kUnknownText);
+  return Answer::success(NamedText{*held, held});
+}
+
 CallOutput run_call(const CallEntry& entry, std::string_view args_json, std::string_view body,
                     DocumentStore& documents) {
   auto args = parse_json(args_json.empty() ? std::string_view("{}") : args_json);

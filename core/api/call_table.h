@@ -11,11 +11,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/api/call_args.h"
+#include "core/common/result.h"
 #include "core/document/document.h"
 
 namespace quillon {
@@ -70,6 +72,17 @@ inline constexpr const char* kUnknownText = "The host no longer holds that text.
 // named text is no longer held (answer kUnknownText).
 bool resolve_body(const Document& args, std::string_view& body, std::shared_ptr<const std::string>& held,
                   DocumentStore& documents);
+
+// A text a call takes by name (a diff side, a schema): the string argument
+// `name` itself or, as the page names its texts by version, the text the host
+// holds under `<name>TextId` (kept alive by `held`).
+struct NamedText {
+  std::string_view text;
+  std::shared_ptr<const std::string> held;
+};
+// nullopt when neither is given; a failure (kUnknownText) when the named text
+// is no longer held, so that the page sends it again.
+Result<std::optional<NamedText>> text_arg(const CallInput& in, std::string_view name);
 
 // Parses `args_json` (empty means {}), checks it against the entry's declared
 // arguments, resolves a named text and runs the handler. Handlers answer

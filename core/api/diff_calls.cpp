@@ -1,5 +1,6 @@
 // The structural diff screen's calls. Both pane texts travel as arguments
-// ("left", "right"); each is parsed by the pane rule (trimmed, blank is {}).
+// ("left", "right") or are named by their held versions ("leftTextId",
+// "rightTextId", see hold_text); each is parsed by the pane rule (trimmed, blank is {}).
 // An invalid side is part of the answer, not a call failure: the screen marks
 // the side and shows no differences.
 #include <string>
@@ -33,8 +34,14 @@ void side_error(JsonBuilder& b, std::string_view name, const Result<Document>& s
 // "counts":{"added","removed","modified"},"summary"}; entries and summary are
 // empty and null while a side is invalid.
 CallOutput diff_json_call(const CallInput& in) {
-  auto left = parse_side_text(*in.args.string("left"));
-  auto right = parse_side_text(*in.args.string("right"));
+  auto left_text = text_arg(in, "left");
+  auto right_text = text_arg(in, "right");
+  if (!left_text.ok()) return CallOutput::failure(left_text.error().message);
+  if (!right_text.ok()) return CallOutput::failure(right_text.error().message);
+  if (!left_text.value() || !right_text.value())
+    return CallOutput::failure("diff_json needs the texts \"left\" and \"right\" (or leftTextId and rightTextId)");
+  auto left = parse_side_text(left_text.value()->text);
+  auto right = parse_side_text(right_text.value()->text);
   JsonBuilder b;
   b.begin_object().field("leftValid", left.ok()).field("rightValid", right.ok());
   side_error(b, "leftError", left);
@@ -64,8 +71,9 @@ CallOutput diff_format_side_call(const CallInput& in) {
 
 void register_diff_calls(std::vector<CallEntry>& table) {
   const auto S = ArgType::String;
+  const auto C = ArgType::Count;
   table.insert(table.end(), {
-      {"diff_json", Lane::Pool, {{"left", S}, {"right", S}}, diff_json_call, "Structural differences between the texts \"left\" and \"right\""},
+      {"diff_json", Lane::Pool, {{"left", S, kOptional}, {"right", S, kOptional}, {"leftTextId", C, kOptional}, {"rightTextId", C, kOptional}}, diff_json_call, "Structural differences between the texts \"left\" and \"right\" (or the held texts leftTextId, rightTextId)"},
       {"diff_format_side", Lane::Pool, {{"text", S, kOptional}}, diff_format_side_call, "A diff side (\"text\" or the body) as indented JSON; blank gives {}"},
   });
 }
