@@ -215,9 +215,12 @@ static TextResult run_compiled(std::string_view filter, const InputMaker& make_i
   if (!stream) return TextResult::failure(kNoState);
   jv result;
   while (is_valid(result = jq_next(jq.get()))) {
-    jv_dumpf(result, stream, 0);
+    jv_dumpf(result, stream, 0);  // takes the result
     std::fputc('\n', stream);
-    if (sink.over) break;
+    if (sink.over) {
+      result = jv_invalid();
+      break;
+    }
   }
   std::fclose(stream);
   if (sink.over) {
