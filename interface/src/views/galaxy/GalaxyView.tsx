@@ -96,9 +96,19 @@ export function GalaxyView({ documentId, fontFamily, calls = defaultCalls }: Gal
     }),
     [nodes, links],
   );
+  // Whether the graph has settled, and where the root then was in the view's pixels
+  // (end-to-end tests point at it; panning or zooming afterwards does not update it).
+  const [rest, setRest] = useState<{ x: number; y: number } | null>(null);
   useEffect(() => {
     setHovered(null);
     setSelected(null);
+    setRest(null);
+  }, [graphData]);
+  const onEngineStop = useCallback(() => {
+    const first = graphData.nodes[0];
+    const methods = graph.current;
+    if (!first || !methods || typeof first.x !== 'number' || typeof first.y !== 'number') return;
+    setRest(methods.graph2ScreenCoords(first.x, first.y));
   }, [graphData]);
 
   const hoveredId = hovered?.id;
@@ -143,6 +153,9 @@ export function GalaxyView({ documentId, fontFamily, calls = defaultCalls }: Gal
       data-galaxy-status={snapshot.status}
       data-node-count={open ? nodes.length : 0}
       data-depth={snapshot.depth}
+      data-settled={rest ? 'true' : 'false'}
+      data-root-x={rest ? Math.round(rest.x) : undefined}
+      data-root-y={rest ? Math.round(rest.y) : undefined}
     >
       {open && (
         <Suspense fallback={<div className="qn-galaxy-loading" data-testid="galaxy-loading">{t('galaxy.loading')}</div>}>
@@ -167,6 +180,7 @@ export function GalaxyView({ documentId, fontFamily, calls = defaultCalls }: Gal
             onNodeHover={(node) => setHovered(node ?? null)}
             onNodeClick={onNodeClick}
             onBackgroundClick={() => setSelected(null)}
+            onEngineStop={onEngineStop}
           />
         </Suspense>
       )}
