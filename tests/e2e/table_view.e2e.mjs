@@ -164,13 +164,17 @@ test('a big root grid scrolls in windows with its header in place; wide grids ca
   const before = await box();
   assert.equal(before.first, 0);
   assert.ok(before.drawn < 80, `drawn ${before.drawn}`);
-  await h.driver.executeScript("const b = document.querySelector('[data-testid=table-box]'); b.scrollTop = b.scrollHeight");
-  await waitFor(h, `const t = document.querySelector('[data-testid=table][data-path="$"]');
+  // Scrolled to the end again on every look: rows measured on the way may move the end.
+  await waitFor(h, `const b = document.querySelector('[data-testid=table-box]'); b.scrollTop = b.scrollHeight;
+    const t = document.querySelector('[data-testid=table][data-path="$"]');
     return Array.from(t.querySelectorAll('.qn-table-extent > .qn-table-row')).some((r) => r.dataset.index === '4999' && r.querySelector('[role=cell]').textContent === '4999')`);
   const after = await box();
   assert.equal(after.headTop, 0);
   assert.equal(after.last, 4999);
   assert.ok(after.drawn < 80, `drawn ${after.drawn}`);
+  // Plain rows are one line high, index included.
+  assert.equal(await h.driver.executeScript(
+    "return document.querySelector('[data-testid=table-box] .qn-table-extent > .qn-table-row').offsetHeight"), 32);
 
   const wide = [Object.fromEntries(Array.from({ length: 120 }, (_, c) => [`k${c}`, c]))];
   await showTable(h, JSON.stringify(wide));

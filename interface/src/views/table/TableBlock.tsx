@@ -220,7 +220,11 @@ function TableRows({ session, table, shape, changes, onShowAll }: TableRowsProps
   }
 
   const extra = grid && !wide && shape.columns > COLUMN_CAP ? shape.columns - COLUMN_CAP : 0;
-  const stripWidth = wide ? `calc(3em + ${shape.columns * WIDE_COLUMN}px)` : undefined;
+  // 3 em, or room for the longest index on one line: a wrapped index would make every row taller.
+  const indexSize = `max(3em, calc(${String(Math.max(0, shape.rows - 1)).length}ch + 17px))`;
+  const indexWidth = { flex: `0 0 ${indexSize}` };
+  const stripWidth = wide ? `calc(${indexSize} + ${shape.columns * WIDE_COLUMN}px)` : undefined;
+
   const spacer = wide && columnFrom > 0 ? <div className="qn-table-spacer" style={{ flex: `0 0 ${columnFrom * WIDE_COLUMN}px` }} /> : null;
 
   const header = (
@@ -236,7 +240,7 @@ function TableRows({ session, table, shape, changes, onShowAll }: TableRowsProps
         </>
       ) : (
         <>
-          <div className="qn-table-th qn-table-indexcol" role="columnheader">
+          <div className="qn-table-th qn-table-indexcol" role="columnheader" style={indexWidth}>
             {t('table.index')}
           </div>
           {!grid && (
@@ -284,7 +288,7 @@ function TableRows({ session, table, shape, changes, onShowAll }: TableRowsProps
             {row?.key}
           </div>
         ) : (
-          <div className="qn-table-td qn-table-indexcol qn-table-index" role="rowheader">
+          <div className="qn-table-td qn-table-indexcol qn-table-index" role="rowheader" style={indexWidth}>
             {index}
           </div>
         )}
