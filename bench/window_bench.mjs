@@ -3,8 +3,7 @@
 // start to the first drawn editor line, from the viewer click to the parse
 // status line, and the longest stall of the page's main thread while that parse
 // runs (the window's input latency), the tree's steps, the Table and Stats tabs,
-// then the same for Minify, and the tool screens' steps (alone with
-// QUILLON_BENCH_TOOLS_ONLY=1).
+// then the same for Minify.
 //   node bench/window_bench.mjs            (QUILLON_BINARY picks the program)
 import { readFileSync, writeFileSync, openSync, writeSync, closeSync, statSync } from 'node:fs';
 import { join, dirname } from 'node:path';
@@ -64,81 +63,8 @@ async function measured(h, action, doneScript) {
   return { ms, gap: Math.round(gap) };
 }
 
-async function toolSteps(h) {
-  // The tool screens: Generate on citm_catalog, typing into a 1 MB encoder/decoder
-  // field, and the text compare of two 10 MB texts differing in 1,000 lines.
-  const openTool = async (route, testId) => {
-    await h.driver.executeScript('location.hash = arguments[0]', '#' + route);
-    await until(h, `return !!document.querySelector('[data-testid="${testId}"]')`, 20000);
-  };
-  // A paste into an editor: everything selected, then a paste event carrying the text
-  // (made in the page; the system clipboard is not needed for megabytes).
-  const makeText = (make) => h.driver.executeScript(`window.__benchText = (${make})(); return window.__benchText.length`);
-  const pasteKeys = async (selector) => {
-    await h.driver.executeScript(`document.querySelector(arguments[0] + ' textarea').focus()`, selector);
-    await h.driver.actions().keyDown('\uE009').sendKeys('a').keyUp('\uE009').perform();
-    await h.driver.executeScript(`const area = document.querySelector(arguments[0] + ' textarea');
-      const data = new DataTransfer(); data.setData('text/plain', window.__benchText);
-      area.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));`, selector);
-  };
-  const pasteText = async (selector, make) => {
-    await makeText(make);
-    await pasteKeys(selector);
-  };
-  await openTool('/json-types', 'type-generator');
-  await until(h, "return !!document.querySelector('[data-testid=types-source][data-editor-ready=true] .monaco-editor')", 20000);
-  const citm = readFileSync(join(corpus, 'citm_catalog.json'), 'utf8');
-  await pasteText('[data-testid=types-source]', `() => ${JSON.stringify(citm)}`);
-  await until(h, `return Array.from(document.querySelectorAll('[data-testid=types-source] .view-line'))
-    .some((line) => line.textContent.includes('areaNames'))`, 60000);
-  await sleep(1500);
-  const types = await measured(
-    h,
-    async () => (await h.driver.findElement(By.css('[data-testid="types-generate"]'))).click(),
-    `return Array.from(document.querySelectorAll('[data-testid=types-output] .view-line'))
-       .some((line) => line.textContent.startsWith('export interface'))`,
-  );
-  console.log(`Generate Types on citm_catalog to the drawn output: ${types.ms} ms; longest page stall ${types.gap} ms (aim <= 300 ms, <= 100 stall)`);
-
-  await openTool('/encoder-decoder', 'encoder-decoder');
-  await h.driver.executeScript(`const el = document.querySelector('[data-testid=codec-decoded]');
-    Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(el, 'abcdefghij'.repeat(104858));
-    el.dispatchEvent(new Event('input', { bubbles: true }));`);
-  await until(h, "return document.querySelector('[data-testid=codec-encoded]').value.length > 1000000");
-  const codecField = await h.driver.findElement(By.css('[data-testid="codec-decoded"]'));
-  const typing = await measured(
-    h,
-    () => codecField.sendKeys('typed-text'),
-    `const decoded = document.querySelector('[data-testid=codec-decoded]').value;
-     return decoded.endsWith('typed-text') && document.querySelector('[data-testid=codec-encoded]').value === btoa(decoded)`,
-  );
-  console.log(`typing 10 keys into a 1 MB encoder/decoder field to the converted text: ${typing.ms} ms; longest page stall ${typing.gap} ms (aim <= 100)`);
-
-  await openTool('/compare-view', 'text-compare');
-  await until(h, "return !!document.querySelector('[data-testid=compare-editor][data-editor-ready=true] .monaco-diff-editor')", 20000);
-  const lines = (changed) => `() => Array.from({ length: 100000 }, (_, i) =>
-    'line ' + i + ' ' + (${changed} && i % 100 === 7 ? 'CHANGED ' : 'the quick brown fox jumps over the lazy dog ') + 'x'.repeat(48)).join('\\n')`;
-  await pasteText('[data-testid=compare-editor] .editor.original', lines(false));
-  await until(h, "return document.querySelectorAll('[data-testid=compare-editor] .editor.original .view-line').length > 10");
-  await makeText(lines(true));
-  const compare = await measured(
-    h,
-    () => pasteKeys('[data-testid=compare-editor] .editor.modified'),
-    "return document.querySelectorAll('[data-testid=compare-editor] .editor.modified .line-insert, [data-testid=compare-editor] .editor.modified .char-insert').length > 0",
-  );
-  console.log(`text compare of two 10 MB texts differing in 1,000 lines, paste to the first drawn changes: ${compare.ms} ms; longest page stall ${compare.gap} ms (aim <= 2,000 ms)`);
-  const compareScroll = await measured(
-    h,
-    () => h.driver.executeScript(`const target = document.querySelector('[data-testid=compare-editor] .editor.modified .monaco-scrollable-element');
-      let n = 0; const step = () => { target.dispatchEvent(new WheelEvent('wheel', { deltaY: 3000, deltaMode: 0, bubbles: true, cancelable: true }));
-        if (++n < 60) requestAnimationFrame(step); else window.__scrolled = true; };
-      window.__scrolled = false; requestAnimationFrame(step);`),
-    'return window.__scrolled === true',
-  );
-  console.log(`scrolling the text compare, 60 frames of 3,000 px: ${compareScroll.ms} ms; longest page stall ${compareScroll.gap} ms (aim <= 100)`);
-}
-
-async function workspaceSteps(h) {
+const h = new Harness('window-bench');
+try {
   const file = h.file('big.json');
   generate(file);
   const mb = (statSync(file).size / 1e6).toFixed(1);
@@ -265,17 +191,6 @@ async function workspaceSteps(h) {
     }
     await scrollBox(name, axis);
   }
-}
-
-const h = new Harness('window-bench');
-try {
-  if (process.env.QUILLON_BENCH_TOOLS_ONLY) {
-    await h.start();
-    await h.launch();
-  } else {
-    await workspaceSteps(h);
-  }
-  await toolSteps(h);
 } finally {
   await h.stop();
 }
