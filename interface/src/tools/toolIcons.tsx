@@ -1,5 +1,5 @@
 // The small icons of the tool screens (SVG: no symbol font is needed).
-const common = {
+export const iconProps = {
   width: 14,
   height: 14,
   viewBox: '0 0 24 24',
@@ -13,7 +13,7 @@ const common = {
 
 export function CheckIcon() {
   return (
-    <svg {...common}>
+    <svg {...iconProps}>
       <path d="M20 6 9 17l-5-5" />
     </svg>
   );
@@ -21,7 +21,7 @@ export function CheckIcon() {
 
 export function ChevronIcon() {
   return (
-    <svg {...common} width={12} height={12}>
+    <svg {...iconProps} width={12} height={12}>
       <path d="m6 9 6 6 6-6" />
     </svg>
   );
@@ -29,7 +29,7 @@ export function ChevronIcon() {
 
 export function CopyIcon() {
   return (
-    <svg {...common}>
+    <svg {...iconProps}>
       <rect x="9" y="9" width="12" height="12" rx="2" />
       <path d="M5 15H4a2 2 0 0 1-2-2V4a2 2 0 0 1 2-2h9a2 2 0 0 1 2 2v1" />
     </svg>
@@ -38,7 +38,7 @@ export function CopyIcon() {
 
 export function CodeIcon() {
   return (
-    <svg {...common}>
+    <svg {...iconProps}>
       <path d="m16 18 6-6-6-6" />
       <path d="m8 6-6 6 6 6" />
     </svg>
@@ -47,7 +47,7 @@ export function CodeIcon() {
 
 export function SwapIcon() {
   return (
-    <svg {...common} width={16} height={16}>
+    <svg {...iconProps} width={16} height={16}>
       <path d="M7 4 3 8l4 4" />
       <path d="M3 8h14" />
       <path d="m17 20 4-4-4-4" />
@@ -58,7 +58,7 @@ export function SwapIcon() {
 
 export function KeyIcon() {
   return (
-    <svg {...common} width={16} height={16}>
+    <svg {...iconProps} width={16} height={16}>
       <circle cx="7.5" cy="15.5" r="4.5" />
       <path d="m10.7 12.3 9.8-9.8" />
       <path d="m16 7 3 3" />

@@ -6,6 +6,20 @@ import { t } from '../shell/LocaleService';
 import type { ExportFormat } from './documentCalls';
 import { IMPORT_ACCEPT } from './documentFiles';
 import { EXPORT_FORMATS } from './exportAction';
+import {
+  BeautifyIcon,
+  ClearIcon,
+  CopyIcon,
+  ExportIcon,
+  FixIcon,
+  ImportIcon,
+  MinifyIcon,
+  ParseIcon,
+  PasteIcon,
+  PerformanceIcon,
+  StringifyIcon,
+  type ToolbarIcon,
+} from './toolbarIcons';
 
 export interface ToolbarProps {
   compact: boolean;
@@ -30,7 +44,7 @@ export interface ToolbarProps {
 
 interface ButtonSpec {
   id?: string;
-  icon: string;
+  icon: ToolbarIcon;
   label: string;
   title: string;
   onClick(): void;
@@ -54,7 +68,7 @@ function ToolButton({ spec, compact }: { spec: ButtonSpec; compact: boolean }) {
       onClick={spec.onClick}
     >
       <span className={spec.busy ? 'qn-icon qn-spinner' : 'qn-icon'} aria-hidden="true">
-        {spec.busy ? '' : spec.icon}
+        {spec.busy ? null : <spec.icon />}
       </span>
       {!compact && <span className="qn-tool-label">{spec.label}</span>}
     </button>
@@ -80,15 +94,15 @@ export function Toolbar(props: ToolbarProps) {
   }, [props.exportMenuOpen, props.onToggleExportMenu]);
 
   const buttons: ButtonSpec[] = [
-    { id: 'tour-btn-paste', icon: '\u{1F4CB}', label: t('actions.paste'), title: t('actions.pasteTitle'), onClick: props.onPaste, testId: 'action-paste' },
-    { icon: '\u29c9', label: t('actions.copy'), title: t('actions.copy'), onClick: props.onCopy, testId: 'action-copy' },
-    { id: 'tour-btn-beautify', icon: '\u2728', label: t('actions.beautify'), title: t('actions.beautifyTitle'), onClick: props.onBeautify, testId: 'action-beautify' },
-    { id: 'tour-btn-minify', icon: '\u2198', label: t('actions.minify'), title: t('actions.minifyTitle'), onClick: props.onMinify, testId: 'action-minify' },
-    { id: 'tour-btn-stringify', icon: '\u201c', label: t('actions.stringify'), title: t('actions.stringifyTitle'), onClick: props.onStringify, testId: 'action-stringify' },
-    { id: 'tour-btn-parse', icon: '{}', label: t('actions.parse'), title: t('actions.parseTitle'), onClick: props.onParse, testId: 'action-parse' },
+    { id: 'tour-btn-paste', icon: PasteIcon, label: t('actions.paste'), title: t('actions.pasteTitle'), onClick: props.onPaste, testId: 'action-paste' },
+    { icon: CopyIcon, label: t('actions.copy'), title: t('actions.copy'), onClick: props.onCopy, testId: 'action-copy' },
+    { id: 'tour-btn-beautify', icon: BeautifyIcon, label: t('actions.beautify'), title: t('actions.beautifyTitle'), onClick: props.onBeautify, testId: 'action-beautify' },
+    { id: 'tour-btn-minify', icon: MinifyIcon, label: t('actions.minify'), title: t('actions.minifyTitle'), onClick: props.onMinify, testId: 'action-minify' },
+    { id: 'tour-btn-stringify', icon: StringifyIcon, label: t('actions.stringify'), title: t('actions.stringifyTitle'), onClick: props.onStringify, testId: 'action-stringify' },
+    { id: 'tour-btn-parse', icon: ParseIcon, label: t('actions.parse'), title: t('actions.parseTitle'), onClick: props.onParse, testId: 'action-parse' },
     {
       id: 'tour-btn-performance',
-      icon: '\u26a1',
+      icon: PerformanceIcon,
       label: props.performanceMode ? t('actions.perfOn') : t('actions.perfOff'),
       title: t('actions.perfTitle'),
       onClick: props.onTogglePerformance,
@@ -97,7 +111,7 @@ export function Toolbar(props: ToolbarProps) {
     },
     {
       id: 'tour-btn-fix',
-      icon: '\u{1F527}',
+      icon: FixIcon,
       label: props.fixing ? t('actions.fixing') : t('actions.fix'),
       title: t('actions.fixTitle'),
       onClick: props.onFix,
@@ -105,10 +119,10 @@ export function Toolbar(props: ToolbarProps) {
       disabled: props.fixing,
       busy: props.fixing,
     },
-    { id: 'tour-btn-clear', icon: '\u2715', label: t('actions.clear'), title: t('actions.clearTitle'), onClick: props.onClear, testId: 'action-clear' },
+    { id: 'tour-btn-clear', icon: ClearIcon, label: t('actions.clear'), title: t('actions.clearTitle'), onClick: props.onClear, testId: 'action-clear' },
     {
       id: 'tour-btn-import',
-      icon: '\u2912',
+      icon: ImportIcon,
       label: t('actions.import'),
       title: t('actions.import'),
       onClick: () => fileInput.current?.click(),
@@ -149,7 +163,7 @@ export function Toolbar(props: ToolbarProps) {
             onClick={() => props.onToggleExportMenu(!props.exportMenuOpen)}
           >
             <span className="qn-icon" aria-hidden="true">
-              {'\u2913'}
+              <ExportIcon />
             </span>
             {!compact && <span className="qn-tool-label">{t('actions.export')}</span>}
             <span aria-hidden="true">▾</span>
