@@ -2,6 +2,7 @@ import { HashRouter, Navigate, Route, Routes } from 'react-router';
 import type { ComponentType } from 'react';
 import { EncoderDecoderScreen } from '../tools/codec/EncoderDecoderScreen';
 import { TextCompareScreen } from '../tools/compare/TextCompareScreen';
+import { DiffScreen } from '../tools/diff/DiffScreen';
 import { EmptyToolScreen } from '../tools/EmptyToolScreen';
 import { JwtDecoderScreen } from '../tools/jwt/JwtDecoderScreen';
 import { TypeGeneratorScreen } from '../tools/types/TypeGeneratorScreen';
@@ -16,6 +17,7 @@ const TOOL_SCREENS: Record<string, ComponentType> = {
   '/encoder-decoder': EncoderDecoderScreen,
   '/json-types': TypeGeneratorScreen,
   '/compare-view': TextCompareScreen,
+  '/json-diff': DiffScreen,
 };
 
 function ToolScreen({ path, name }: { path: string; name: string }) {

@@ -1,0 +1,118 @@
+// The list of differences under the two panes: a header to collapse it or drag it
+// taller, and a list that draws only the rows in view (a comparison of two big
+// documents can find a hundred thousand differences).
+import { useEffect, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
+import { t } from '../../shell/LocaleService';
+import type { DiffEntry } from './diffCalls';
+import { CollapseIcon, GripIcon } from './diffIcons';
+import { draggedHeight, entryPath, shownValue } from './diffText';
+
+export const ROW_HEIGHT = 52;
+const HEADER_HEIGHT = 40;
+const OVERSCAN = 6;
+
+function Value({ value, className }: { value: unknown; className?: string }) {
+  const shown = shownValue(value);
+  return (
+    <code className={className} title={shown.clamped ? shown.whole.slice(0, 4096) : undefined}>
+      {shown.text}
+    </code>
+  );
+}
+
+function EntryRow({ entry, top }: { entry: DiffEntry; top: number }) {
+  return (
+    <div className={`qn-diff-entry ${entry.type}`} style={{ top }} data-testid="diff-entry">
+      <div className="qn-diff-path">{entryPath(entry, t('diff.root'))}</div>
+      <div className="qn-diff-line">
+        {entry.type === 'added' && (
+          <>
+            {t('diff.added')} <Value value={entry.value} />
+          </>
+        )}
+        {entry.type === 'removed' && (
+          <>
+            {t('diff.removed')} <Value value={entry.value} />
+          </>
+        )}
+        {entry.type === 'modified' && (
+          <>
+            {t('diff.changedFrom')} <Value value={entry.left} className="qn-diff-old" /> {t('diff.to')}{' '}
+            <Value value={entry.right} className="qn-diff-new" />
+          </>
+        )}
+      </div>
+    </div>
+  );
+}
+
+export function DiffPanel({ entries, fontFamily }: { entries: DiffEntry[]; fontFamily: string }) {
+  const [expanded, setExpanded] = useState(true);
+  const [height, setHeight] = useState(192);
+  const [dragging, setDragging] = useState(false);
+  const [scrollTop, setScrollTop] = useState(0);
+  const list = useRef<HTMLDivElement>(null);
+
+  useEffect(() => {
+    if (!dragging) return undefined;
+    document.body.classList.add('qn-diff-resizing');
+    return () => document.body.classList.remove('qn-diff-resizing');
+  }, [dragging]);
+
+  const startDrag = (event: ReactPointerEvent<HTMLDivElement>) => {
+    if (!expanded || event.button !== 0) return;
+    if ((event.target as HTMLElement).closest('button')) return;
+    event.preventDefault();
+    const startY = event.clientY;
+    const startHeight = height;
+    setDragging(true);
+    const onMove = (move: PointerEvent) => setHeight(draggedHeight(startHeight, startY, move.clientY));
+    const onUp = () => {
+      setDragging(false);
+      window.removeEventListener('pointermove', onMove);
+      window.removeEventListener('pointerup', onUp);
+    };
+    window.addEventListener('pointermove', onMove);
+    window.addEventListener('pointerup', onUp);
+  };
+
+  const listHeight = expanded ? height - HEADER_HEIGHT : 0;
+  const first = Math.max(0, Math.floor(scrollTop / ROW_HEIGHT) - OVERSCAN);
+  const last = Math.min(entries.length, Math.ceil((scrollTop + listHeight) / ROW_HEIGHT) + OVERSCAN);
+  const rows = [];
+  for (let i = first; i < last; i++) rows.push(<EntryRow key={i} entry={entries[i]} top={i * ROW_HEIGHT} />);
+
+  return (
+    <section className={`qn-diff-panel${dragging ? ' dragging' : ''}`} data-testid="diff-panel">
+      <div className={`qn-diff-panel-header${expanded ? ' draggable' : ''}`} onPointerDown={startDrag} data-testid="diff-panel-header">
+        <button
+          type="button"
+          className="qn-diff-collapse"
+          title={t(expanded ? 'diff.collapse' : 'diff.expand')}
+          aria-label={t(expanded ? 'diff.collapse' : 'diff.expand')}
+          aria-expanded={expanded}
+          data-testid="diff-collapse"
+          onClick={() => setExpanded((was) => !was)}
+        >
+          <CollapseIcon expanded={expanded} />
+        </button>
+        <span className="qn-diff-panel-title">{t('diff.differencesTitle')}</span>
+        <span className="qn-diff-panel-hint">{t('diff.dragHint')}</span>
+        <span className="qn-diff-grip">
+          <GripIcon />
+        </span>
+      </div>
+      <div
+        className="qn-diff-list"
+        ref={list}
+        style={{ height: listHeight, fontFamily }}
+        data-testid="diff-list"
+        onScroll={(event) => setScrollTop(event.currentTarget.scrollTop)}
+      >
+        <div className="qn-diff-list-body" style={{ height: entries.length * ROW_HEIGHT }}>
+          {rows}
+        </div>
+      </div>
+    </section>
+  );
+}

@@ -1,0 +1,179 @@
+// The structural diff: two JSON texts side by side and every difference between their
+// values. Each side's text is held by the host under a version, so a comparison names
+// the two sides instead of sending them; typing waits for a pause, and a newer edit
+// overtakes a comparison still running. Nothing is kept once the screen is left.
+import { useEffect, useRef, useState } from 'react';
+import { textArg, type TextVersion } from '../../bridge/textVersion';
+import { CodeEditorPane } from '../../editor/CodeEditorPane';
+import { useEditorPreferences } from '../../editor/EditorPreferences';
+import { t } from '../../shell/LocaleService';
+import { notify } from '../../shell/notify';
+import { ScreenFrame } from '../../shell/ScreenFrame';
+import { fill } from '../../views/table/format';
+import { SwapIcon } from '../toolIcons';
+import { diffCalls as defaultCalls, type DiffAnswer, type DiffCalls } from './diffCalls';
+import { TrashIcon } from './diffIcons';
+import { DiffPanel } from './DiffPanel';
+import { summaryKey } from './diffText';
+import '../tools.css';
+import './diff.css';
+
+export const COMPARE_DELAY_MS = 300;
+const FONT_SIZE = 12;
+
+type Side = 'left' | 'right';
+type Held = { text: string; version: TextVersion };
+
+/** Two empty sides are both {}: nothing differs. */
+const EMPTY_ANSWER: DiffAnswer = { leftValid: true, rightValid: true, entries: [] };
+
+export function DiffScreen({ calls = defaultCalls }: { calls?: DiffCalls }) {
+  const prefs = useEditorPreferences();
+  const [texts, setTexts] = useState<Record<Side, string>>({ left: '', right: '' });
+  const [answer, setAnswer] = useState<DiffAnswer>(EMPTY_ANSWER);
+  const [formatting, setFormatting] = useState<Side | null>(null);
+  /** The version the host holds each side under, with the exact text it holds. */
+  const versions = useRef<Record<Side, Held | null>>({ left: null, right: null });
+  const comparison = useRef<AbortController | null>(null);
+
+  useEffect(
+    () => () => {
+      comparison.current?.abort();
+      for (const side of ['left', 'right'] as const) {
+        const held = versions.current[side];
+        if (held) calls.release(held.version);
+      }
+    },
+    [calls],
+  );
+
+  useEffect(() => {
+    comparison.current?.abort();
+    const owner = new AbortController();
+    comparison.current = owner;
+    const timer = setTimeout(() => {
+      const named = (side: Side) => {
+        const held = versions.current[side];
+        return textArg(texts[side], held && held.text === texts[side] ? held.version : null);
+      };
+      calls.compare(named('left'), named('right'), owner.signal).then(
+        (reply) => {
+          const old = versions.current;
+          const fresh = { left: { text: texts.left, version: reply.left }, right: { text: texts.right, version: reply.right } };
+          const kept = new Set([reply.left.id, reply.right.id]);
+          for (const held of [old.left, old.right]) if (held && !kept.has(held.version.id)) calls.release(held.version);
+          versions.current = fresh;
+          if (!owner.signal.aborted) setAnswer(reply.answer);
+        },
+        (error: unknown) => {
+          if (owner.signal.aborted) return;
+          notify.error(error instanceof Error && error.message ? error.message : t('diff.failed'));
+        },
+      );
+    }, COMPARE_DELAY_MS);
+    return () => {
+      clearTimeout(timer);
+      owner.abort();
+    };
+  }, [texts, calls]);
+
+  const edit = (side: Side, text: string) => setTexts((was) => (was[side] === text ? was : { ...was, [side]: text }));
+
+  const format = async (side: Side) => {
+    setFormatting(side);
+    try {
+      const formatted = await calls.format(texts[side]);
+      edit(side, formatted);
+    } catch (error) {
+      notify.error(error instanceof Error && error.message ? error.message : t('diff.failed'));
+    } finally {
+      setFormatting(null);
+    }
+  };
+
+  const swap = () => {
+    setTexts((was) => ({ left: was.right, right: was.left }));
+    versions.current = { left: versions.current.right, right: versions.current.left };
+    notify.info(t('diff.swapped'));
+  };
+
+  const clearAll = () => {
+    setTexts({ left: '', right: '' });
+    notify.info(t('diff.cleared'));
+  };
+
+  const valid = answer.leftValid && answer.rightValid;
+  const count = answer.entries.length;
+  const pane = (side: Side) => {
+    const sideValid = side === 'left' ? answer.leftValid : answer.rightValid;
+    return (
+      <section className={`qn-diff-pane ${side}`} data-testid={`diff-${side}`}>
+        <header className="qn-diff-pane-header">
+          <span className="qn-diff-pane-title">{t(side === 'left' ? 'diff.left' : 'diff.right')}</span>
+          {!sideValid && (
+            <span className="qn-diff-invalid" data-testid={`diff-${side}-invalid`}>
+              {t('diff.invalid')}
+            </span>
+          )}
+          <button
+            type="button"
+            className="qn-tool-action qn-diff-format"
+            title={t('diff.formatTip')}
+            disabled={!sideValid || formatting !== null}
+            data-testid={`diff-${side}-format`}
+            onClick={() => void format(side)}
+          >
+            {t('diff.format')}
+          </button>
+        </header>
+        <CodeEditorPane
+          value={texts[side]}
+          onChange={(text) => edit(side, text)}
+          fontFamily={prefs.fontFamily}
+          fontSize={FONT_SIZE}
+          language="json"
+          testId={`diff-${side}-editor`}
+        />
+      </section>
+    );
+  };
+
+  return (
+    <ScreenFrame name="json-diff">
+      <div className="qn-tool-screen qn-diff" data-testid="diff-screen">
+        <div className="qn-tool-bar qn-diff-bar">
+          <button type="button" className="qn-tool-action" data-testid="diff-swap" onClick={swap}>
+            <SwapIcon />
+            {t('diff.swap')}
+          </button>
+          <button type="button" className="qn-tool-action" data-testid="diff-clear" onClick={clearAll}>
+            <TrashIcon />
+            {t('diff.clearAll')}
+          </button>
+        </div>
+        {valid && (
+          <div className="qn-diff-summary" data-testid="diff-summary">
+            <span className={count === 0 ? 'qn-diff-same' : 'qn-diff-found'} data-testid="diff-summary-text">
+              {fill(t(summaryKey(count)), { count })}
+            </span>
+            {count > 0 && (
+              <span className="qn-diff-legend">
+                <span className="qn-diff-swatch removed" />
+                {t('diff.legendRemoved')}
+                <span className="qn-diff-swatch added" />
+                {t('diff.legendAdded')}
+                <span className="qn-diff-swatch modified" />
+                {t('diff.legendModified')}
+              </span>
+            )}
+          </div>
+        )}
+        <div className="qn-diff-panes">
+          {pane('left')}
+          {pane('right')}
+        </div>
+        {valid && count > 0 && <DiffPanel entries={answer.entries} fontFamily={prefs.fontFamily} />}
+      </div>
+    </ScreenFrame>
+  );
+}

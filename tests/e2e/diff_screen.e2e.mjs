@@ -1,0 +1,101 @@
+// The structural diff in the real window: two documents and their differences, an
+// invalid side, swap and clear, and nothing kept after leaving.
+import assert from 'node:assert/strict';
+import { test, run } from './lib/harness.mjs';
+import { click, dismissToasts, waitFor, waitForToast } from './workspace_support.mjs';
+import { editorLines, editorReady, expectShown, openScreen, pasteIntoEditor, textOf } from './tool_support.mjs';
+
+const LEFT = '[data-testid=diff-left-editor]';
+const RIGHT = '[data-testid=diff-right-editor]';
+
+function entries(h) {
+  return h.driver.executeScript(
+    `return Array.from(document.querySelectorAll('[data-testid=diff-entry]'))
+       .sort((a, b) => parseFloat(a.style.top) - parseFloat(b.style.top))
+       .map((el) => Array.from(el.children).map((line) => line.textContent).join(' | '))`,
+  );
+}
+
+async function expectEntries(h, expected) {
+  await waitFor(
+    h,
+    `return JSON.stringify(Array.from(document.querySelectorAll('[data-testid=diff-entry]'))
+       .sort((a, b) => parseFloat(a.style.top) - parseFloat(b.style.top))
+       .map((el) => Array.from(el.children).map((line) => line.textContent).join(' | '))) === arguments[0]`,
+    10000,
+    JSON.stringify(expected),
+  ).catch(async (e) => {
+    throw new Error(`${e.message}\n  entries: ${JSON.stringify(await entries(h))}`);
+  });
+}
+
+async function openDiff(h) {
+  await openScreen(h, '/json-diff', 'diff-screen');
+  await editorReady(h, 'diff-left-editor');
+  await editorReady(h, 'diff-right-editor');
+}
+
+test('two documents: the summary counts the differences and the panel lists them in walk order', async (h) => {
+  await openDiff(h);
+  await expectShown(h, 'diff-summary-text', 'No differences');
+  await pasteIntoEditor(h, LEFT, '{"a":1,"b":[1,2],"c":{"d":true}}');
+  await pasteIntoEditor(h, RIGHT, '{"a":2,"b":[1],"e":null}');
+  await expectShown(h, 'diff-summary-text', '4 differences found');
+  await expectEntries(h, [
+    'a | Changed from 1 to 2',
+    'b[1] | Removed: 2',
+    'c | Removed: {"d":true}',
+    'e | Added: null',
+  ]);
+  assert.match(await textOf(h, 'diff-summary'), /Removed.*Added.*Modified/);
+
+  // Member order and the way a number is written make no difference.
+  await pasteIntoEditor(h, LEFT, '{"b":1.0,"a":[2]}');
+  await pasteIntoEditor(h, RIGHT, '{"a":[2e0],"b":1}');
+  await expectShown(h, 'diff-summary-text', 'No differences');
+  assert.equal(await textOf(h, 'diff-panel'), null);
+
+  await pasteIntoEditor(h, LEFT, '0');
+  await pasteIntoEditor(h, RIGHT, '1');
+  await expectShown(h, 'diff-summary-text', '1 difference found');
+  await expectEntries(h, ['(root) | Changed from 0 to 1']);
+});
+
+test('an invalid side is marked, hides the summary and the list, and cannot be formatted', async (h) => {
+  await openDiff(h);
+  await pasteIntoEditor(h, LEFT, '{"a":1}');
+  await pasteIntoEditor(h, RIGHT, '{"a":');
+  await expectShown(h, 'diff-right-invalid', 'Invalid JSON');
+  assert.equal(await textOf(h, 'diff-left-invalid'), null);
+  assert.equal(await textOf(h, 'diff-summary'), null);
+  assert.equal(await textOf(h, 'diff-panel'), null);
+  assert.equal(await h.driver.executeScript("return document.querySelector('[data-testid=diff-right-format]').disabled"), true);
+  await pasteIntoEditor(h, RIGHT, '{"a":5}');
+  await expectShown(h, 'diff-summary-text', '1 difference found');
+  assert.equal(await textOf(h, 'diff-right-invalid'), null);
+  await click(h, 'diff-left-format');
+  await h.driver.wait(async () => (await editorLines(h, 'diff-left-editor')) === '{\n  "a": 1\n}', 10000);
+});
+
+test('swap exchanges the sides and reverses the differences; Clear All empties both; leaving starts afresh', async (h) => {
+  await openDiff(h);
+  await pasteIntoEditor(h, LEFT, '{"a":null,"x":1}');
+  await pasteIntoEditor(h, RIGHT, '{"a":5,"x":2}');
+  await expectEntries(h, ['a | Added: 5', 'x | Changed from 1 to 2']);
+  await click(h, 'diff-swap');
+  await waitForToast(h, /^Panels swapped$/);
+  await expectEntries(h, ['a | Removed: 5', 'x | Changed from 2 to 1']);
+  assert.equal(await editorLines(h, 'diff-left-editor'), '{"a":5,"x":2}');
+  await dismissToasts(h);
+  await click(h, 'diff-clear');
+  await waitForToast(h, /^Both panels cleared$/);
+  await expectShown(h, 'diff-summary-text', 'No differences');
+
+  await pasteIntoEditor(h, LEFT, '[1]');
+  await expectShown(h, 'diff-summary-text', '1 difference found');
+  await openDiff(h);
+  await expectShown(h, 'diff-summary-text', 'No differences');
+  assert.equal(await editorLines(h, 'diff-left-editor'), '');
+});
+
+await run(import.meta.url);
