@@ -31,6 +31,7 @@ import { NodeGraphView } from '../views/node-graph/NodeGraphView';
 import { GalaxyView } from '../views/galaxy/GalaxyView';
 import { StatsView } from '../views/stats/StatsView';
 import { TableView } from '../views/table/TableView';
+import { QueryPanel } from '../views/query/QueryPanel';
 import { useWorkspace, type ViewType, type WorkspaceTab } from './workspaceStore';
 
 // The editor component starts loading as soon as the workspace module is loaded.
@@ -163,7 +164,11 @@ export function WorkspaceScreen({ ctx = defaultContext }: { ctx?: WorkspaceConte
       </div>
     );
   } else if (tab === 'jq') {
-    secondPane = <div className="qn-pane qn-view-area" data-testid="jq-area" />;
+    secondPane = (
+      <div className="qn-pane qn-view-area" data-testid="jq-area">
+        <QueryPanel ctx={ctx} fontFamily={prefs.fontFamily} />
+      </div>
+    );
   }
 
   return (

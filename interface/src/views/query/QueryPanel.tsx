@@ -1,0 +1,353 @@
+// The JQ tab: a jq filter or a JSONPath expression over the workspace text, evaluated
+// 300 ms after the expression or the text stops changing (at once on Apply), the answer
+// shown as numbered lines. jq runs in the host's worker process; only the answer to the
+// latest request is shown. The text is named by its version, never resent per keystroke.
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { t } from '../../shell/LocaleService';
+import { defaultContext, isBlank, type WorkspaceContext } from '../../workspace/context';
+import { useWorkspace } from '../../workspace/workspaceStore';
+import { OutputLines } from './OutputLines';
+import { errorMessage, nextRequestId, queryCalls, type QueryCalls, type QueryMode, type Suggestion } from './queryCalls';
+import './query.css';
+
+export const EVALUATION_DELAY_MS = 300;
+const INIT_FAILURE = 'Failed to initialize jq: ';
+const IDENTITY: Record<QueryMode, string> = { jq: '.', jsonpath: '$' };
+
+export interface QueryPanelProps {
+  fontFamily: string;
+  ctx?: WorkspaceContext;
+  calls?: QueryCalls;
+}
+
+interface Answer {
+  output: string;
+  error: string | null;
+  loading: boolean;
+}
+
+const NO_ANSWER: Answer = { output: '', error: null, loading: false };
+
+function Spinner() {
+  return <span className="qn-spinner qn-query-spinner" aria-hidden="true" />;
+}
+
+function WarningIcon() {
+  return (
+    <svg width="16" height="16" viewBox="0 0 24 24" aria-hidden="true" className="qn-query-warning">
+      <path d="M12 3 2 21h20L12 3z" fill="none" stroke="currentColor" strokeWidth="1.8" strokeLinejoin="round" />
+      <path d="M12 10v5M12 17.5v.5" stroke="currentColor" strokeWidth="1.8" strokeLinecap="round" />
+    </svg>
+  );
+}
+
+function FilterIcon() {
+  return (
+    <svg width="48" height="48" viewBox="0 0 24 24" aria-hidden="true" className="qn-query-empty-icon">
+      <path d="M3 5h18l-7 8v6l-4-2v-4L3 5z" fill="none" stroke="currentColor" strokeWidth="1.5" strokeLinejoin="round" />
+    </svg>
+  );
+}
+
+function ArrowIcon({ open }: { open: boolean }) {
+  return (
+    <svg width="10" height="10" viewBox="0 0 10 10" aria-hidden="true" className={open ? 'qn-query-arrow qn-open' : 'qn-query-arrow'}>
+      <path d="M3 1.5 7 5 3 8.5" fill="none" stroke="currentColor" strokeWidth="1.5" strokeLinecap="round" strokeLinejoin="round" />
+    </svg>
+  );
+}
+
+export function QueryPanel({ fontFamily, ctx = defaultContext, calls = queryCalls }: QueryPanelProps) {
+  const { text } = useWorkspace(ctx.store);
+  const [mode, setMode] = useState<QueryMode>('jq');
+  const [expression, setExpression] = useState('.');
+  const [quickFiltersOpen, setQuickFiltersOpen] = useState(true);
+  const [jq, setJq] = useState<Answer>(NO_ANSWER);
+  const [jsonpath, setJsonpath] = useState<Answer>(NO_ANSWER);
+  const [ready, setReady] = useState(false);
+  const [suggestions, setSuggestions] = useState<Suggestion[]>([]);
+
+  const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  const latestJq = useRef(0);
+  const latestJsonpath = useRef(0);
+  const alive = useRef(true);
+  // What an evaluation reads when it runs, not when it was scheduled.
+  const current = useRef({ mode, expression });
+  current.current = { mode, expression };
+
+  const runJq = useCallback(
+    (filter: string) => {
+      const textArg = ctx.store.textArg();
+      if (isBlank(textArg.text) || isBlank(filter)) {
+        latestJq.current = 0;
+        setJq(NO_ANSWER);
+        return;
+      }
+      const id = nextRequestId();
+      latestJq.current = id;
+      setJq((old) => ({ ...old, error: null, loading: true }));
+      calls
+        .runJq(id, filter, textArg)
+        .then((answer) => {
+          if (!alive.current || answer.superseded || latestJq.current !== id) return;
+          if (answer.error !== null && answer.error.startsWith(INIT_FAILURE)) {
+            setJq({ output: '', error: answer.error, loading: false });
+            return;
+          }
+          setReady(true);
+          if (answer.error !== null) setJq({ output: '', error: answer.error, loading: false });
+          else setJq({ output: answer.result ?? '', error: null, loading: false });
+        })
+        .catch((error: unknown) => {
+          if (!alive.current || latestJq.current !== id) return;
+          setJq({ output: '', error: errorMessage(error) || t('query.workerError'), loading: false });
+        });
+    },
+    [calls, ctx],
+  );
+
+  const runJsonpath = useCallback(
+    (path: string) => {
+      const textArg = ctx.store.textArg();
+      const sequence = latestJsonpath.current + 1;
+      latestJsonpath.current = sequence;
+      if (isBlank(textArg.text) || isBlank(path)) {
+        setJsonpath(NO_ANSWER);
+        return;
+      }
+      setJsonpath((old) => ({ ...old, loading: true }));
+      calls
+        .jsonpath(path, textArg)
+        .then((output) => {
+          if (alive.current && latestJsonpath.current === sequence) setJsonpath({ output: output ?? '', error: null, loading: false });
+        })
+        .catch((error: unknown) => {
+          if (alive.current && latestJsonpath.current === sequence)
+            setJsonpath({ output: '', error: errorMessage(error) || t('query.invalidJsonPath'), loading: false });
+        });
+    },
+    [calls, ctx],
+  );
+
+  const evaluateNow = useCallback(() => {
+    if (timer.current !== null) clearTimeout(timer.current);
+    timer.current = null;
+    const { mode: m, expression: e } = current.current;
+    if (m === 'jq') runJq(e);
+    else runJsonpath(e);
+  }, [runJq, runJsonpath]);
+
+  const schedule = useCallback(() => {
+    if (timer.current !== null) clearTimeout(timer.current);
+    timer.current = setTimeout(evaluateNow, EVALUATION_DELAY_MS);
+  }, [evaluateNow]);
+
+  // The worker is asked once on opening, so the engine's state is known before any
+  // filter (and with no text at all); leaving the tab stops it.
+  useEffect(() => {
+    alive.current = true;
+    calls
+      .runJq(nextRequestId(), '.', { text: 'null', version: null })
+      .then((answer) => {
+        if (!alive.current) return;
+        if (answer.error !== null && answer.error.startsWith(INIT_FAILURE)) setJq({ output: '', error: answer.error, loading: false });
+        else if (!answer.superseded) setReady(true);
+      })
+      .catch(() => {});
+    return () => {
+      alive.current = false;
+      if (timer.current !== null) clearTimeout(timer.current);
+      calls.closeJq();
+    };
+  }, [calls]);
+
+  // Any change of the text, the expression or the mode restarts the quiet period.
+  useEffect(() => {
+    if (!isBlank(text) && !isBlank(expression)) schedule();
+  }, [text, expression, mode, schedule]);
+
+  // The engine's first readiness (and a mode change while ready) runs the filter at once.
+  useEffect(() => {
+    if (ready && current.current.mode === 'jq' && !isBlank(ctx.store.get().text) && !isBlank(current.current.expression)) evaluateNow();
+  }, [ready, mode, ctx, evaluateNow]);
+
+  // The quick filters follow the text and the mode, after the same quiet period.
+  useEffect(() => {
+    let live = true;
+    const wait = setTimeout(() => {
+      calls
+        .suggestions(mode, ctx.store.textArg())
+        .then((list) => {
+          if (live) setSuggestions(list);
+        })
+        .catch(() => {
+          if (live) setSuggestions([]);
+        });
+    }, EVALUATION_DELAY_MS);
+    return () => {
+      live = false;
+      clearTimeout(wait);
+    };
+  }, [text, mode, calls, ctx]);
+
+  const typeExpression = (value: string) => {
+    setExpression(value);
+    schedule();
+  };
+
+  const changeMode = (next: QueryMode) => {
+    if (next === mode) return;
+    setMode(next);
+    setExpression(IDENTITY[next]);
+    current.current = { mode: next, expression: IDENTITY[next] };
+    schedule();
+  };
+
+  const reset = () => {
+    setExpression(IDENTITY[mode]);
+    current.current = { mode, expression: IDENTITY[mode] };
+    schedule();
+  };
+
+  const answer = mode === 'jq' ? jq : jsonpath;
+  const textBlank = isBlank(text);
+  const canApply = ready && !textBlank;
+  const lineCount = answer.output === '' ? 0 : answer.output.split('\n').length;
+
+  const copy = () => {
+    ctx.clipboard.writeText(answer.output).catch(() => {});
+    ctx.notify.success(t('query.copied'));
+  };
+
+  let body;
+  if (answer.output !== '') body = <OutputLines output={answer.output} fontFamily={fontFamily} />;
+  else if (textBlank)
+    body = (
+      <div className="qn-query-empty" data-testid="query-empty">
+        <FilterIcon />
+        <p>
+          {t('query.emptyBefore')} <strong>{t('query.emptyText')}</strong>
+          {t('query.emptyAfter')}
+          <br />
+          {t('query.emptyThen')}
+        </p>
+      </div>
+    );
+  else if (ready) body = <div className="qn-query-hint">{t(mode === 'jq' ? 'query.typeJq' : 'query.typeJsonPath')}</div>;
+  else
+    body = (
+      <div className="qn-query-hint">
+        <Spinner /> {t(mode === 'jq' ? 'query.initJq' : 'query.prepareJsonPath')}
+      </div>
+    );
+
+  let status;
+  if (answer.loading)
+    status = (
+      <>
+        <Spinner /> {t('query.processing')}
+      </>
+    );
+  else if (!ready)
+    status = (
+      <>
+        <Spinner /> {t('query.loadingEngine')}
+      </>
+    );
+  else if (lineCount > 0) status = `${lineCount}${t(lineCount === 1 ? 'query.line' : 'query.lines')}`;
+  else if (answer.error !== null) status = t('query.error');
+  else status = t('query.ready');
+
+  return (
+    <div className="qn-query-panel" data-testid="query-panel" data-mode={mode} data-ready={ready} style={{ fontFamily }}>
+      <div className="qn-query-bar">
+        <div className="qn-query-modes" role="radiogroup">
+          {(['jq', 'jsonpath'] as const).map((m) => (
+            <button
+              key={m}
+              type="button"
+              role="radio"
+              aria-checked={mode === m}
+              className={mode === m ? 'qn-query-mode qn-active' : 'qn-query-mode'}
+              data-testid={`query-mode-${m}`}
+              onClick={() => changeMode(m)}
+            >
+              {t(m === 'jq' ? 'query.modeJq' : 'query.modeJsonPath')}
+            </button>
+          ))}
+        </div>
+        <div className="qn-query-field">
+          <input
+            className={answer.error !== null ? 'qn-query-input qn-invalid' : 'qn-query-input'}
+            data-testid="query-input"
+            value={expression}
+            placeholder={t(mode === 'jq' ? 'query.jqPlaceholder' : 'query.jsonpathPlaceholder')}
+            spellCheck={false}
+            autoComplete="off"
+            autoCorrect="off"
+            autoCapitalize="off"
+            style={{ fontFamily }}
+            onChange={(event) => typeExpression(event.target.value)}
+            onKeyDown={(event) => {
+              if (event.key === 'Enter' && canApply) {
+                event.preventDefault();
+                evaluateNow();
+              }
+            }}
+          />
+          {answer.loading && <Spinner />}
+        </div>
+        <button type="button" className="qn-query-button qn-primary" data-testid="query-apply" title={t('query.applyTip')} disabled={!canApply} onClick={evaluateNow}>
+          {t('query.apply')}
+        </button>
+        <button type="button" className="qn-query-button" data-testid="query-reset" title={t('query.resetTip')} onClick={reset}>
+          {t('query.reset')}
+        </button>
+      </div>
+      <div className="qn-query-row">
+        <button
+          type="button"
+          className="qn-query-toggle"
+          data-testid="query-quick-toggle"
+          aria-expanded={quickFiltersOpen}
+          onClick={() => setQuickFiltersOpen((open) => !open)}
+        >
+          <ArrowIcon open={quickFiltersOpen} /> {t('query.quickFilters')}
+        </button>
+        {answer.output !== '' && (
+          <button type="button" className="qn-query-button" data-testid="query-copy" title={t('query.copyTip')} onClick={copy}>
+            {t('query.copy')}
+          </button>
+        )}
+      </div>
+      {quickFiltersOpen && (
+        <div className="qn-query-chips" data-testid="query-chips">
+          {suggestions.map((s) => (
+            <button
+              key={s.value}
+              type="button"
+              className={s.value === expression ? 'qn-query-chip qn-active' : 'qn-query-chip'}
+              data-testid="query-chip"
+              data-value={s.value}
+              title={s.tip}
+              onClick={() => typeExpression(s.value)}
+            >
+              {s.label}
+            </button>
+          ))}
+        </div>
+      )}
+      {answer.error !== null && (
+        <div className="qn-query-error" data-testid="query-error" role="alert">
+          <WarningIcon />
+          <pre>{answer.error}</pre>
+        </div>
+      )}
+      <div className="qn-query-body">{body}</div>
+      <div className="qn-query-status" data-testid="query-status">
+        <span data-testid="query-status-left">{status}</span>
+        <span>{t(mode === 'jq' ? 'query.jqEngine' : 'query.jsonpathEngine')}</span>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,58 @@
+// The calls behind the query panel. jq filters run in the host's jq worker process
+// (a newer request kills a filter still running); JSONPath, the quick filters and the
+// builder are core calls. The text is always named by its version when the host holds it.
+import { core, CoreError, type CoreClient } from '../../bridge/core';
+import type { TextArg } from '../../bridge/textVersion';
+
+export type QueryMode = 'jq' | 'jsonpath';
+
+export interface Suggestion {
+  label: string;
+  value: string;
+  tip: string;
+}
+
+export interface JqAnswer {
+  /** A newer request (or leaving the tab) overtook this one: it must not be shown. */
+  superseded: boolean;
+  result: string | null;
+  error: string | null;
+}
+
+export interface QueryCalls {
+  runJq(requestId: number, filter: string, text: TextArg): Promise<JqAnswer>;
+  closeJq(): void;
+  /** The matches as an indented array, or null when the expression or the text is blank. */
+  jsonpath(expression: string, text: TextArg): Promise<string | null>;
+  suggestions(mode: QueryMode, text: TextArg): Promise<Suggestion[]>;
+}
+
+// The worker client refuses an id not above every earlier one, for the life of the
+// host: ids keep rising across visits to the tab and across reloads of the page.
+let lastRequestId = Date.now();
+
+export function nextRequestId(): number {
+  lastRequestId += 1;
+  return lastRequestId;
+}
+
+export function createQueryCalls(client: CoreClient = core): QueryCalls {
+  return {
+    runJq: (requestId, filter, text) => client.call<JqAnswer>('jq_run', { requestId, filter }, text),
+    closeJq: () => {
+      client.call('jq_close', {}).catch(() => {});
+    },
+    jsonpath: async (expression, text) => {
+      const reply = await client.callBulk<null>('jsonpath', { expression }, text);
+      return reply.body;
+    },
+    suggestions: (mode, text) => client.call<Suggestion[]>('suggest_queries', { mode }, text),
+  };
+}
+
+export const queryCalls = createQueryCalls();
+
+export function errorMessage(error: unknown): string {
+  if (error instanceof CoreError || error instanceof Error) return error.message;
+  return String(error);
+}

@@ -1,0 +1,87 @@
+// The query panel in the real window: jq and JSONPath answers as exact numbered lines,
+// jq's first error line in the error bar, and a quick filter chip applied.
+import assert from 'node:assert/strict';
+import { test, run } from './lib/harness.mjs';
+import { click, setText, waitFor, workspaceReady } from './workspace_support.mjs';
+
+process.env.LANG = 'en_US.UTF-8';
+
+const PEOPLE = '[{"id": 1, "name": "Ada", "role": "admin", "active": true}, {"id": 2, "name": "Bob", "role": "admin", "active": false}]';
+
+async function openQuery(h, json) {
+  await workspaceReady(h);
+  await click(h, 'tab-text');
+  await setText(h, json);
+  await click(h, 'tab-jq');
+  await waitFor(h, "const p = document.querySelector('[data-testid=query-panel]'); return p && p.dataset.ready === 'true'", 20000);
+}
+
+// The field is set as typing would set it (React reads the native value setter).
+function typeExpression(h, value) {
+  return h.driver.executeScript(`const input = document.querySelector('[data-testid=query-input]');
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, arguments[0]);
+    input.dispatchEvent(new Event('input', { bubbles: true }));`, value);
+}
+
+/** The numbered lines once they equal `expected` (or the last seen, on timeout). */
+async function linesBecome(h, expected) {
+  const script = `const rows = Array.from(document.querySelectorAll('[data-testid=query-line]'));
+    const lines = rows.map((r) => [r.children[0].textContent, r.children[1].textContent]);
+    return JSON.stringify(lines) === arguments[0] ? lines : false;`;
+  return waitFor(h, script, 15000, JSON.stringify(expected));
+}
+
+const numbered = (lines) => lines.map((line, i) => [String(i + 1), line === '' ? ' ' : line]);
+
+test('opening the tab runs the identity; a jq filter answers its exact lines', async (h) => {
+  await openQuery(h, '{"name": "Ada", "tags": ["x", "y"]}');
+  await linesBecome(h, numbered(['{', '  "name": "Ada",', '  "tags": [', '    "x",', '    "y"', '  ]', '}']));
+  assert.equal(await waitFor(h, "return document.querySelector('[data-testid=query-status-left]').textContent === '7 lines' && '7 lines'"), '7 lines');
+
+  await typeExpression(h, '.name');
+  await linesBecome(h, numbered(['Ada']));
+  await waitFor(h, "return document.querySelector('[data-testid=query-status-left]').textContent === '1 line'");
+
+  await typeExpression(h, '.tags[]');
+  await linesBecome(h, numbered(['[', '  "x",', '  "y"', ']']));
+});
+
+test('a compile error shows one line in the error bar and clears the output', async (h) => {
+  await openQuery(h, '[1, 2]');
+  await linesBecome(h, numbered(['[', '  1,', '  2', ']']));
+  await typeExpression(h, '.[] | select(');
+  const error = await waitFor(h, "const e = document.querySelector('[data-testid=query-error] pre'); return e && e.textContent");
+  assert.match(error, /^jq: error/);
+  assert.ok(!error.includes('\n'), error);
+  assert.equal(await h.driver.executeScript("return document.querySelectorAll('[data-testid=query-line]').length"), 0);
+  assert.equal(await h.driver.executeScript("return document.querySelector('[data-testid=query-status-left]').textContent"), 'Error');
+  assert.equal(await h.driver.executeScript("return document.querySelector('[data-testid=query-input]').classList.contains('qn-invalid')"), true);
+});
+
+test('JSONPath mode starts from $ and answers its matches as an array', async (h) => {
+  await openQuery(h, PEOPLE);
+  await click(h, 'query-mode-jsonpath');
+  assert.equal(await waitFor(h, "const i = document.querySelector('[data-testid=query-input]'); return i.value === '$' && i.placeholder"),
+    '$.items[?(@.name=="value")]');
+  await typeExpression(h, '$..name');
+  await linesBecome(h, numbered(['[', '  "Ada",', '  "Bob"', ']']));
+  await typeExpression(h, '$..nothing');
+  await linesBecome(h, numbered(['[]']));
+});
+
+test('a quick filter chip puts its filter in the field, runs it and is highlighted', async (h) => {
+  await openQuery(h, PEOPLE);
+  const labels = await waitFor(h, `const chips = Array.from(document.querySelectorAll('[data-testid=query-chip]'));
+    return chips.length > 0 && chips.map((c) => c.textContent);`);
+  assert.deepEqual(labels, ['Identity', 'Length', 'First', 'Last', 'All name', 'All role', 'Sort by id', 'Group by name',
+    'Unique name', 'Where active', 'Min by id', 'Max by id', 'Pick fields']);
+  const tip = await h.driver.executeScript("return document.querySelector('[data-testid=query-chip][data-value=\"length\"]').title");
+  assert.equal(tip, 'Count items or keys');
+  await h.driver.executeScript("document.querySelector('[data-testid=query-chip][data-value=\"[.[] | .name]\"]').click()");
+  await linesBecome(h, numbered(['[', '  "Ada",', '  "Bob"', ']']));
+  const chip = await h.driver.executeScript(`return [document.querySelector('[data-testid=query-input]').value,
+    Array.from(document.querySelectorAll('[data-testid=query-chip].qn-active')).map((c) => c.textContent)]`);
+  assert.deepEqual(chip, ['[.[] | .name]', ['All name']]);
+});
+
+await run(import.meta.url);
