@@ -237,7 +237,7 @@ export function QueryPanel({ fontFamily, ctx = defaultContext, calls = queryCall
   else
     body = (
       <div className="qn-query-hint">
-        <Spinner /> {t(mode === 'jq' ? 'query.initJq' : 'query.prepareJsonPath')}
+        <Spinner />{t(mode === 'jq' ? 'query.initJq' : 'query.prepareJsonPath')}
       </div>
     );
 
@@ -245,13 +245,13 @@ export function QueryPanel({ fontFamily, ctx = defaultContext, calls = queryCall
   if (answer.loading)
     status = (
       <>
-        <Spinner /> {t('query.processing')}
+        <Spinner />{t('query.processing')}
       </>
     );
   else if (!ready)
     status = (
       <>
-        <Spinner /> {t('query.loadingEngine')}
+        <Spinner />{t('query.loadingEngine')}
       </>
     );
   else if (lineCount > 0) status = `${lineCount}${t(lineCount === 1 ? 'query.line' : 'query.lines')}`;

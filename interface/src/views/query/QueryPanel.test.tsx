@@ -1,0 +1,124 @@
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { fakeContext } from '../../testing/fakeWorkspace';
+import { QueryPanel } from './QueryPanel';
+import type { JqAnswer, QueryCalls } from './queryCalls';
+
+interface Pending {
+  filter: string;
+  text: string;
+  resolve: (answer: JqAnswer) => void;
+}
+
+function fakeQueryCalls(probe: JqAnswer = { superseded: false, result: 'null', error: null }) {
+  const jq: Pending[] = [];
+  let first = true;
+  const calls: QueryCalls = {
+    runJq: vi.fn((_id: number, filter: string, text) => {
+      if (first) {
+        first = false;
+        return Promise.resolve(probe);
+      }
+      return new Promise<JqAnswer>((resolve) => jq.push({ filter, text: text.text, resolve }));
+    }),
+    closeJq: vi.fn(),
+    jsonpath: vi.fn(async () => '[]'),
+    suggestions: vi.fn(async () => [{ label: 'Length', value: 'length', tip: 'Count items or keys' }]),
+  };
+  return { calls, jq };
+}
+
+const flush = () => act(async () => {});
+const input = () => screen.getByTestId('query-input') as HTMLInputElement;
+const lines = () => screen.queryAllByTestId('query-line').map((row) => row.textContent);
+const status = () => screen.getByTestId('query-status-left').textContent;
+
+beforeEach(() => vi.useFakeTimers());
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+});
+
+describe('query panel', () => {
+  it('runs the identity once the engine answers, and only the last of quick edits after 300 ms', async () => {
+    const { ctx } = fakeContext();
+    ctx.store.setText('{"a":[1,2]}');
+    const { calls, jq } = fakeQueryCalls();
+    const view = render(<QueryPanel ctx={ctx} fontFamily="monospace" calls={calls} />);
+    await flush();
+    expect(jq.map((r) => r.filter)).toEqual(['.']);
+    act(() => jq[0].resolve({ superseded: false, result: '{\n  "a": 1\n}', error: null }));
+    await flush();
+    expect(lines()).toEqual(['1{', '2  "a": 1', '3}']);
+    expect(status()).toBe('3 lines');
+
+    for (const filter of ['.a', '.a[', '.a[0]']) fireEvent.change(input(), { target: { value: filter } });
+    await act(async () => vi.advanceTimersByTime(299));
+    expect(jq).toHaveLength(1);
+    await act(async () => vi.advanceTimersByTime(1));
+    expect(jq.map((r) => r.filter)).toEqual(['.', '.a[0]']);
+    expect(jq[1].text).toBe('{"a":[1,2]}');
+
+    view.unmount();
+    expect(calls.closeJq).toHaveBeenCalledTimes(1);
+  });
+
+  it('drops an answer overtaken by a newer request; an error clears the output', async () => {
+    const { ctx } = fakeContext();
+    ctx.store.setText('[1]');
+    const { calls, jq } = fakeQueryCalls();
+    render(<QueryPanel ctx={ctx} fontFamily="monospace" calls={calls} />);
+    await flush();
+    act(() => jq[0].resolve({ superseded: false, result: '[\n  1\n]', error: null }));
+    await flush();
+
+    fireEvent.change(input(), { target: { value: 'repeat(1)' } });
+    await act(async () => vi.advanceTimersByTime(300));
+    fireEvent.change(input(), { target: { value: '.[0]' } });
+    fireEvent.keyDown(input(), { key: 'Enter' });
+    await flush();
+    expect(jq.map((r) => r.filter)).toEqual(['.', 'repeat(1)', '.[0]']);
+    act(() => jq[2].resolve({ superseded: false, result: '1', error: null }));
+    await flush();
+    act(() => jq[1].resolve({ superseded: false, result: 'late', error: null }));
+    await flush();
+    expect(lines()).toEqual(['11']);
+
+    fireEvent.change(input(), { target: { value: '.[' } });
+    fireEvent.click(screen.getByTestId('query-apply'));
+    await flush();
+    act(() => jq[3].resolve({ superseded: false, result: null, error: 'jq: error: syntax error, unexpected end of file' }));
+    await flush();
+    expect(lines()).toEqual([]);
+    expect(screen.getByTestId('query-error').textContent).toBe('jq: error: syntax error, unexpected end of file');
+    expect(status()).toBe('Error');
+  });
+
+  it('an engine that cannot start shows why, keeps Apply off, and JSONPath still answers', async () => {
+    const { ctx } = fakeContext();
+    ctx.store.setText('{"id":1}');
+    const { calls } = fakeQueryCalls({ superseded: false, result: null, error: 'Failed to initialize jq: no libjq' });
+    render(<QueryPanel ctx={ctx} fontFamily="monospace" calls={calls} />);
+    await flush();
+    expect(screen.getByTestId('query-error').textContent).toBe('Failed to initialize jq: no libjq');
+    expect(status()).toBe('Loading engine...');
+    expect((screen.getByTestId('query-apply') as HTMLButtonElement).disabled).toBe(true);
+
+    fireEvent.click(screen.getByTestId('query-mode-jsonpath'));
+    expect(input().value).toBe('$');
+    await act(async () => vi.advanceTimersByTime(300));
+    expect(calls.jsonpath).toHaveBeenCalledWith('$', expect.objectContaining({ text: '{"id":1}' }));
+    expect(lines()).toEqual(['1[]']);
+  });
+
+  it('with no text asks for JSON in the Text tab and sends no filter', async () => {
+    const { ctx } = fakeContext();
+    const { calls, jq } = fakeQueryCalls();
+    render(<QueryPanel ctx={ctx} fontFamily="monospace" calls={calls} />);
+    await act(async () => vi.advanceTimersByTime(1000));
+    expect(jq).toHaveLength(0);
+    expect(screen.getByTestId('query-empty').textContent).toBe('Paste or type JSON in the Text tab,then write a jq filter above');
+    expect((screen.getByTestId('query-apply') as HTMLButtonElement).disabled).toBe(true);
+    expect(status()).toBe('Ready');
+  });
+});
