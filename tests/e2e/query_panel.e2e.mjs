@@ -67,6 +67,20 @@ test('JSONPath mode starts from $ and answers its matches as an array', async (h
   await linesBecome(h, numbered(['[', '  "Ada",', '  "Bob"', ']']));
   await typeExpression(h, '$..nothing');
   await linesBecome(h, numbered(['[]']));
+
+  // The builder: a field of the first record, greater_than with no value compares with 0.
+  await waitFor(h, "return document.querySelectorAll('[data-testid=query-builder-field] option').length === 5");
+  await h.driver.executeScript(`const choose = (id, value) => {
+      const select = document.querySelector('[data-testid=' + id + ']');
+      Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set.call(select, value);
+      select.dispatchEvent(new Event('change', { bubbles: true }));
+    };
+    choose('query-builder-field', 'id');
+    choose('query-builder-operator', 'gt');`);
+  await click(h, 'query-build');
+  assert.equal(await waitFor(h, "const v = document.querySelector('[data-testid=query-input]').value; return v !== '$..nothing' && v"), '$[?(@.id>0)]');
+  const lines = await waitFor(h, "const n = document.querySelectorAll('[data-testid=query-line]').length; return n > 1 && n");
+  assert.equal(lines, 14);
 });
 
 test('a quick filter chip puts its filter in the field, runs it and is highlighted', async (h) => {

@@ -327,6 +327,16 @@ export const en: Dictionary = {
     jsonpathEngine: 'JSONPath',
     invalidJsonPath: 'Invalid JSONPath expression',
     workerError: 'An unexpected worker error occurred',
+    builder: 'Builder',
+    builderField: 'Field',
+    builderValue: 'value',
+    build: 'Build',
+    operators: {
+      exists: 'exists',
+      eq: 'equals',
+      gt: 'greater_than',
+      contains: 'contains',
+    },
   },
   jwt: {
     title: 'JWT Decoder \u2014 Inspect header, payload, and claims locally',

@@ -24,6 +24,8 @@ function fakeQueryCalls(probe: JqAnswer = { superseded: false, result: 'null', e
     closeJq: vi.fn(),
     jsonpath: vi.fn(async () => '[]'),
     suggestions: vi.fn(async () => [{ label: 'Length', value: 'length', tip: 'Count items or keys' }]),
+    builderFields: vi.fn(async () => ['age', 'name']),
+    buildJsonpath: vi.fn(async (field: string) => `$[?(@.${field}>0)]`),
   };
   return { calls, jq };
 }

@@ -7,7 +7,8 @@ import { t } from '../../shell/LocaleService';
 import { defaultContext, isBlank, type WorkspaceContext } from '../../workspace/context';
 import { useWorkspace } from '../../workspace/workspaceStore';
 import { OutputLines } from './OutputLines';
-import { errorMessage, nextRequestId, queryCalls, type QueryCalls, type QueryMode, type Suggestion } from './queryCalls';
+import { QueryBuilder } from './QueryBuilder';
+import { errorMessage, nextRequestId, queryCalls, type BuilderOperator, type QueryCalls, type QueryMode, type Suggestion } from './queryCalls';
 import './query.css';
 
 export const EVALUATION_DELAY_MS = 300;
@@ -66,6 +67,7 @@ export function QueryPanel({ fontFamily, ctx = defaultContext, calls = queryCall
   const [jsonpath, setJsonpath] = useState<Answer>(NO_ANSWER);
   const [ready, setReady] = useState(false);
   const [suggestions, setSuggestions] = useState<Suggestion[]>([]);
+  const [builderFields, setBuilderFields] = useState<string[]>([]);
 
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
   const latestJq = useRef(0);
@@ -183,6 +185,15 @@ export function QueryPanel({ fontFamily, ctx = defaultContext, calls = queryCall
         .catch(() => {
           if (live) setSuggestions([]);
         });
+      if (mode === 'jsonpath')
+        calls
+          .builderFields(ctx.store.textArg())
+          .then((fields) => {
+            if (live) setBuilderFields(fields);
+          })
+          .catch(() => {
+            if (live) setBuilderFields([]);
+          });
     }, EVALUATION_DELAY_MS);
     return () => {
       live = false;
@@ -207,6 +218,15 @@ export function QueryPanel({ fontFamily, ctx = defaultContext, calls = queryCall
     setExpression(IDENTITY[mode]);
     current.current = { mode, expression: IDENTITY[mode] };
     schedule();
+  };
+
+  const build = (field: string, operator: BuilderOperator, value: string) => {
+    calls
+      .buildJsonpath(field, operator, value)
+      .then((built) => {
+        if (alive.current && current.current.mode === 'jsonpath') typeExpression(built);
+      })
+      .catch(() => {});
   };
 
   const answer = mode === 'jq' ? jq : jsonpath;
@@ -337,6 +357,7 @@ export function QueryPanel({ fontFamily, ctx = defaultContext, calls = queryCall
           ))}
         </div>
       )}
+      {quickFiltersOpen && mode === 'jsonpath' && builderFields.length > 0 && <QueryBuilder fields={builderFields} onBuild={build} />}
       {answer.error !== null && (
         <div className="qn-query-error" data-testid="query-error" role="alert">
           <WarningIcon />

@@ -25,7 +25,12 @@ export interface QueryCalls {
   /** The matches as an indented array, or null when the expression or the text is blank. */
   jsonpath(expression: string, text: TextArg): Promise<string | null>;
   suggestions(mode: QueryMode, text: TextArg): Promise<Suggestion[]>;
+  /** The first record's member names (at most 30) for the JSONPath builder. */
+  builderFields(text: TextArg): Promise<string[]>;
+  buildJsonpath(field: string, operator: BuilderOperator, value: string): Promise<string>;
 }
+
+export type BuilderOperator = 'exists' | 'eq' | 'gt' | 'contains';
 
 // The worker client refuses an id not above every earlier one, for the life of the
 // host: ids keep rising across visits to the tab and across reloads of the page.
@@ -47,6 +52,8 @@ export function createQueryCalls(client: CoreClient = core): QueryCalls {
       return reply.body;
     },
     suggestions: (mode, text) => client.call<Suggestion[]>('suggest_queries', { mode }, text),
+    builderFields: (text) => client.call<string[]>('jsonpath_builder_fields', {}, text),
+    buildJsonpath: (field, operator, value) => client.call<string>('build_jsonpath', { field, operator, value }),
   };
 }
 
