@@ -1,8 +1,11 @@
 // The structural diff in the real window: two documents and their differences, an
-// invalid side, swap and clear, and nothing kept after leaving.
+// invalid side, swap and clear, import of a YAML file into one side, exports through
+// the save dialog, and nothing kept after leaving.
 import assert from 'node:assert/strict';
+import { existsSync, readFileSync } from 'node:fs';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { test, run } from './lib/harness.mjs';
-import { click, dismissToasts, waitFor, waitForToast } from './workspace_support.mjs';
+import { chooseInDialog, click, dialogGone, dismissToasts, waitFor, waitForToast } from './workspace_support.mjs';
 import { editorLines, editorReady, expectShown, openScreen, pasteIntoEditor, textOf } from './tool_support.mjs';
 
 const LEFT = '[data-testid=diff-left-editor]';
@@ -96,6 +99,59 @@ test('swap exchanges the sides and reverses the differences; Clear All empties b
   await openDiff(h);
   await expectShown(h, 'diff-summary-text', 'No differences');
   assert.equal(await editorLines(h, 'diff-left-editor'), '');
+});
+
+// The chooser hands over a file the way the page's file field does.
+function chooseFile(h, side, name, text) {
+  return h.driver.executeScript(
+    `const input = document.querySelector('[data-testid="diff-import-' + arguments[0] + '-input"]');
+     const files = new DataTransfer();
+     files.items.add(new File([arguments[2]], arguments[1]));
+     input.files = files.files;
+     input.dispatchEvent(new Event('change', { bubbles: true }));`,
+    side,
+    name,
+    text,
+  );
+}
+
+async function saveTo(h, target) {
+  await chooseInDialog(h, 'Save', target);
+  await dialogGone(h, 'Save');
+  for (let i = 0; i < 50 && !existsSync(target); i++) await sleep(100);
+}
+
+test('a YAML file imports into one side as JSON; exports go through the save dialog', async (h) => {
+  await openDiff(h);
+  await click(h, 'diff-export-right');
+  await click(h, 'diff-export-right-json');
+  await waitForToast(h, /^Please add JSON first in the right panel!$/);
+  assert.notEqual(await textOf(h, 'diff-export-right-menu'), null);
+  await dismissToasts(h);
+
+  await chooseFile(h, 'right', 'data.yaml', 'name: Ada\ntags:\n  - x\n');
+  await waitFor(h, "return document.querySelector('[data-testid=diff-right-editor]').textContent.includes('Ada')");
+  await expectShown(h, 'diff-summary-text', '2 differences found');
+  await expectEntries(h, ['name | Added: "Ada"', 'tags | Added: ["x"]']);
+  assert.equal(await editorLines(h, 'diff-left-editor'), '');
+
+  await pasteIntoEditor(h, LEFT, '{"a":[1,2]}');
+  await click(h, 'diff-export-left');
+  await click(h, 'diff-export-left-json');
+  const json = h.file('left.json');
+  await saveTo(h, json);
+  const written = readFileSync(json, 'utf8');
+  assert.deepEqual(JSON.parse(written), { a: [1, 2] });
+  assert.match(written, /^\{\n {2}"a": /);
+  await waitFor(h, "return !document.querySelector('[data-testid=diff-export-left-menu]')");
+
+  await pasteIntoEditor(h, LEFT, '{"a": [1,');
+  await expectShown(h, 'diff-left-invalid', 'Invalid JSON');
+  await click(h, 'diff-export-left');
+  await click(h, 'diff-export-left-txt');
+  const txt = h.file('left.txt');
+  await saveTo(h, txt);
+  assert.equal(readFileSync(txt, 'utf8'), '{"a": [1,');
 });
 
 await run(import.meta.url);

@@ -14,6 +14,8 @@ import { SwapIcon } from '../toolIcons';
 import { diffCalls as defaultCalls, type DiffAnswer, type DiffCalls } from './diffCalls';
 import { TrashIcon } from './diffIcons';
 import { DiffPanel } from './DiffPanel';
+import { exportSide, importSide, type ExportKind, type FileNotices } from './diffFiles';
+import { ExportMenu, ImportButton } from './SideFileButtons';
 import { summaryKey } from './diffText';
 import '../tools.css';
 import './diff.css';
@@ -22,6 +24,12 @@ export const COMPARE_DELAY_MS = 300;
 const FONT_SIZE = 12;
 
 type Side = 'left' | 'right';
+
+const NOTICES: FileNotices = {
+  success: (message) => notify.success(message),
+  info: (message) => notify.info(message),
+  error: (message) => notify.error(message),
+};
 type Held = { text: string; version: TextVersion };
 
 /** Two empty sides are both {}: nothing differs. */
@@ -91,6 +99,14 @@ export function DiffScreen({ calls = defaultCalls }: { calls?: DiffCalls }) {
     }
   };
 
+  const importInto = async (side: Side, file: File) => {
+    const text = await importSide(calls, file, NOTICES);
+    if (text !== null) edit(side, text);
+  };
+
+  const exportFrom = (side: Side, kind: ExportKind) =>
+    exportSide(calls, side, kind, texts[side], side === 'left' ? answer.leftValid : answer.rightValid, NOTICES);
+
   const swap = () => {
     setTexts((was) => ({ left: was.right, right: was.left }));
     versions.current = { left: versions.current.right, right: versions.current.left };
@@ -150,6 +166,12 @@ export function DiffScreen({ calls = defaultCalls }: { calls?: DiffCalls }) {
             <TrashIcon />
             {t('diff.clearAll')}
           </button>
+          {(['left', 'right'] as const).map((side) => (
+            <span key={side} className="qn-diff-side-files">
+              <ImportButton side={side} onFile={(file) => void importInto(side, file)} />
+              <ExportMenu side={side} onExport={(kind) => exportFrom(side, kind)} />
+            </span>
+          ))}
         </div>
         {valid && (
           <div className="qn-diff-summary" data-testid="diff-summary">

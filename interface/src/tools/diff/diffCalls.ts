@@ -2,7 +2,8 @@
 // named by the version under which the host holds it (a side that has not changed is
 // not sent again), and the formatting of one side.
 import { core, type CoreClient } from '../../bridge/core';
-import type { TextArg, TextVersion } from '../../bridge/textVersion';
+import { textArg, type TextArg, type TextVersion } from '../../bridge/textVersion';
+import { documentCalls, type ImportReply } from '../../workspace/documentCalls';
 
 export type DiffKind = 'added' | 'removed' | 'modified';
 
@@ -24,6 +25,16 @@ export interface DiffCalls {
   compare(left: TextArg, right: TextArg, signal?: AbortSignal): Promise<{ answer: DiffAnswer; left: TextVersion; right: TextVersion }>;
   format(text: string, signal?: AbortSignal): Promise<string>;
   release(version: TextVersion): void;
+  /** The workspace's import conversion (YAML, XML, CSV to JSON); a failure rejects with its message. */
+  importText(text: string, name: string, mediaType?: string): Promise<ImportReply>;
+  /** Pretty JSON through the save dialog: the chosen path, or null when cancelled. */
+  saveJson(fileName: string, text: string): Promise<string | null>;
+  /** The text as it is, through the save dialog. */
+  saveText(fileName: string, text: string): Promise<string | null>;
+}
+
+function savedPath(result: { path?: unknown } | null): string | null {
+  return typeof result?.path === 'string' && result.path !== '' ? result.path : null;
 }
 
 export function createDiffCalls(client: CoreClient = core): DiffCalls {
@@ -37,6 +48,14 @@ export function createDiffCalls(client: CoreClient = core): DiffCalls {
       return reply.result.text;
     },
     release: (version) => client.release(version),
+    importText: (text, name, mediaType) => documentCalls.importText(textArg(text), name, mediaType),
+    async saveJson(fileName, text) {
+      return savedPath(await client.call<{ path?: unknown } | null>('export_save', { format: 'json', fileName }, text));
+    },
+    async saveText(fileName, text) {
+      const bytes = new TextEncoder().encode(text);
+      return savedPath(await client.callBytes<{ path?: unknown } | null>('image_save', { fileName }, bytes));
+    },
   };
 }
 

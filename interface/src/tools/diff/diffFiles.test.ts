@@ -1,0 +1,58 @@
+import { describe, expect, it, vi } from 'vitest';
+import type { DiffCalls } from './diffCalls';
+import { exportSide, importSide, type SideFile } from './diffFiles';
+
+function setup() {
+  const messages: string[] = [];
+  const calls = {
+    importText: vi.fn(async (text: string, name: string) => {
+      if (name.endsWith('.bad')) throw new Error('YAML parse error at line 1');
+      return { json: name.endsWith('.yaml') ? '{"key":1}' : text, convertedFrom: null, successMessage: `converted ${name}` };
+    }),
+    saveJson: vi.fn(async (fileName: string) => `/tmp/${fileName}`),
+    saveText: vi.fn(async () => null as string | null),
+  } as unknown as DiffCalls;
+  const notices = {
+    success: (m: string) => messages.push(`success: ${m}`),
+    info: (m: string) => messages.push(`info: ${m}`),
+    error: (m: string) => messages.push(`error: ${m}`),
+  };
+  return { calls, notices, messages };
+}
+
+const file = (name: string, size: number, text = ''): SideFile => ({ name, size, type: '', text: async () => text });
+
+describe('importing a side', () => {
+  it('refuses a file over 200 MB, stating its size, and leaves the side alone', async () => {
+    const env = setup();
+    expect(await importSide(env.calls, file('big.json', 314_572_800), env.notices)).toBeNull();
+    expect(env.messages).toEqual(['error: File is too large to import: the limit is 200 MB, this file is 300.00 MB.']);
+    expect(env.calls.importText).not.toHaveBeenCalled();
+  });
+
+  it('puts in the converted JSON, or the raw text when the conversion fails', async () => {
+    const env = setup();
+    expect(await importSide(env.calls, file('a.yaml', 6, 'key: 1'), env.notices)).toBe('{"key":1}');
+    expect(await importSide(env.calls, file('b.bad', 6, 'key: ['), env.notices)).toBe('key: [');
+    expect(env.messages).toEqual(['success: converted a.yaml', 'error: YAML parse error at line 1']);
+  });
+});
+
+describe('exporting a side', () => {
+  it('writes nothing for a blank side and says which side', async () => {
+    const env = setup();
+    expect(await exportSide(env.calls, 'right', 'json', ' \n', true, env.notices)).toBe(false);
+    expect(env.messages).toEqual(['info: Please add JSON first in the right panel!']);
+    expect(env.calls.saveJson).not.toHaveBeenCalled();
+  });
+
+  it('indents parsed JSON, writes other text unchanged, and reports a cancelled dialog as not written', async () => {
+    const env = setup();
+    expect(await exportSide(env.calls, 'left', 'json', '{"a":1}', true, env.notices)).toBe(true);
+    expect(env.calls.saveJson).toHaveBeenCalledWith('left-json.json', '{"a":1}');
+    expect(await exportSide(env.calls, 'left', 'json', '{"a":', false, env.notices)).toBe(false);
+    expect(env.calls.saveText).toHaveBeenCalledWith('left-json.json', '{"a":');
+    await exportSide(env.calls, 'right', 'txt', '{"a":1}', true, env.notices);
+    expect(env.calls.saveText).toHaveBeenLastCalledWith('right-json.txt', '{"a":1}');
+  });
+});
