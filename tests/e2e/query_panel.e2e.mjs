@@ -98,4 +98,24 @@ test('a quick filter chip puts its filter in the field, runs it and is highlight
   assert.deepEqual(chip, ['[.[] | .name]', ['All name']]);
 });
 
+test('Syntax Help shows the reference of the current mode and closes', async (h) => {
+  await openQuery(h, '[1]');
+  await click(h, 'query-syntax-toggle');
+  const jq = await waitFor(h, `const d = document.querySelector('[data-testid=query-syntax]');
+    return d && [d.querySelector('h2').textContent, d.querySelectorAll('[data-testid=query-ref-row]').length,
+      d.querySelector('[data-testid=query-ref-tip]').textContent, d.querySelector('[data-testid=query-syntax-link]').textContent];`);
+  assert.deepEqual(jq, ['JQ Filter Syntax Reference', 36,
+    '!Use == to compare values. Single = will assign/overwrite the value instead.', 'Full jq Manual \u2192']);
+  await click(h, 'query-syntax-done');
+  await waitFor(h, "return !document.querySelector('[data-testid=query-syntax]')");
+
+  await click(h, 'query-mode-jsonpath');
+  await click(h, 'query-syntax-toggle');
+  const path = await waitFor(h, `const d = document.querySelector('[data-testid=query-syntax]');
+    return d && [d.querySelector('h2').textContent, d.querySelectorAll('[data-testid=query-ref-row]').length];`);
+  assert.deepEqual(path, ['JSONPath Syntax Reference', 7]);
+  await click(h, 'query-syntax-close');
+  await waitFor(h, "return !document.querySelector('[data-testid=query-syntax]')");
+});
+
 await run(import.meta.url);

@@ -8,6 +8,7 @@ import { defaultContext, isBlank, type WorkspaceContext } from '../../workspace/
 import { useWorkspace } from '../../workspace/workspaceStore';
 import { OutputLines } from './OutputLines';
 import { QueryBuilder } from './QueryBuilder';
+import { SyntaxReference } from './SyntaxReference';
 import { errorMessage, nextRequestId, queryCalls, type BuilderOperator, type QueryCalls, type QueryMode, type Suggestion } from './queryCalls';
 import './query.css';
 
@@ -63,6 +64,7 @@ export function QueryPanel({ fontFamily, ctx = defaultContext, calls = queryCall
   const [mode, setMode] = useState<QueryMode>('jq');
   const [expression, setExpression] = useState('.');
   const [quickFiltersOpen, setQuickFiltersOpen] = useState(true);
+  const [syntaxHelpOpen, setSyntaxHelpOpen] = useState(false);
   const [jq, setJq] = useState<Answer>(NO_ANSWER);
   const [jsonpath, setJsonpath] = useState<Answer>(NO_ANSWER);
   const [ready, setReady] = useState(false);
@@ -229,6 +231,11 @@ export function QueryPanel({ fontFamily, ctx = defaultContext, calls = queryCall
       .catch(() => {});
   };
 
+  const closeSyntaxHelp = useCallback(() => setSyntaxHelpOpen(false), []);
+  const openLink = (url: string) => {
+    ctx.bridge.openLink(url).catch((error: unknown) => ctx.notify.error(`${t('query.linkFailed')}: ${errorMessage(error)}`));
+  };
+
   const answer = mode === 'jq' ? jq : jsonpath;
   const textBlank = isBlank(text);
   const canApply = ready && !textBlank;
@@ -339,6 +346,15 @@ export function QueryPanel({ fontFamily, ctx = defaultContext, calls = queryCall
             {t('query.copy')}
           </button>
         )}
+        <button
+          type="button"
+          className="qn-query-toggle qn-query-help"
+          data-testid="query-syntax-toggle"
+          aria-expanded={syntaxHelpOpen}
+          onClick={() => setSyntaxHelpOpen((open) => !open)}
+        >
+          {t('query.syntaxHelp')}
+        </button>
       </div>
       {quickFiltersOpen && (
         <div className="qn-query-chips" data-testid="query-chips">
@@ -365,6 +381,7 @@ export function QueryPanel({ fontFamily, ctx = defaultContext, calls = queryCall
         </div>
       )}
       <div className="qn-query-body">{body}</div>
+      {syntaxHelpOpen && <SyntaxReference mode={mode} onClose={closeSyntaxHelp} onOpenLink={openLink} />}
       <div className="qn-query-status" data-testid="query-status">
         <span data-testid="query-status-left">{status}</span>
         <span>{t(mode === 'jq' ? 'query.jqEngine' : 'query.jsonpathEngine')}</span>
