@@ -21,3 +21,15 @@ TEST(AllowedLinks, OnlyHttpsOnTheProductHosts) {
   EXPECT_FALSE(is_allowed_link("file:///etc/passwd"));
   EXPECT_FALSE(is_allowed_link(""));
 }
+
+TEST(AllowedLinks, TheSyntaxReferencePagesOnlyAsWholeAddresses) {
+  EXPECT_TRUE(is_allowed_link("https://jqlang.org/manual/"));
+  EXPECT_TRUE(is_allowed_link("https://goessner.net/articles/JsonPath/"));
+
+  EXPECT_FALSE(is_allowed_link("https://jqlang.org/manual/evil"));
+  EXPECT_FALSE(is_allowed_link("https://jqlang.org/manual"));
+  EXPECT_FALSE(is_allowed_link("https://jqlang.org/"));
+  EXPECT_FALSE(is_allowed_link("http://jqlang.org/manual/"));
+  EXPECT_FALSE(is_allowed_link("https://goessner.net/articles/JsonPath/?x=1"));
+  EXPECT_FALSE(is_allowed_link("https://goessner.net/articles/jsonpath/"));
+}
