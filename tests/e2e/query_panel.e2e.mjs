@@ -2,6 +2,7 @@
 // jq's first error line in the error bar, and a quick filter chip applied.
 import assert from 'node:assert/strict';
 import { test, run } from './lib/harness.mjs';
+import { clipboardText } from './tool_support.mjs';
 import { click, setText, waitFor, workspaceReady } from './workspace_support.mjs';
 
 process.env.LANG = 'en_US.UTF-8';
@@ -44,6 +45,21 @@ test('opening the tab runs the identity; a jq filter answers its exact lines', a
 
   await typeExpression(h, '.tags[]');
   await linesBecome(h, numbered(['[', '  "x",', '  "y"', ']']));
+});
+
+test('an endless filter is overtaken by the next one, and Copy puts the output on the clipboard', async (h) => {
+  await openQuery(h, '{"n": 41}');
+  await linesBecome(h, numbered(['{', '  "n": 41', '}']));
+  await typeExpression(h, 'def f: f; f');
+  await waitFor(h, "return document.querySelector('[data-testid=query-status-left]').textContent === 'Processing...'");
+  await typeExpression(h, '.n + 1');
+  await linesBecome(h, numbered(['42']));
+  assert.equal(await h.driver.executeScript("return document.querySelector('[data-testid=query-error]')"), null);
+
+  await click(h, 'query-copy');
+  let copied;
+  await h.driver.wait(async () => (copied = await clipboardText(h)) === '42', 5000).catch(() => {});
+  assert.equal(copied, '42');
 });
 
 test('a compile error shows one line in the error bar and clears the output', async (h) => {
