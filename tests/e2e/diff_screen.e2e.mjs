@@ -6,7 +6,7 @@ import { existsSync, readFileSync } from 'node:fs';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { test, run } from './lib/harness.mjs';
 import { chooseInDialog, click, dialogGone, dismissToasts, waitFor, waitForToast } from './workspace_support.mjs';
-import { editorLines, editorReady, expectShown, openScreen, pasteIntoEditor, textOf } from './tool_support.mjs';
+import { CTRL, editorLines, editorReady, expectShown, openScreen, pasteIntoEditor, textOf } from './tool_support.mjs';
 
 const LEFT = '[data-testid=diff-left-editor]';
 const RIGHT = '[data-testid=diff-right-editor]';
@@ -62,6 +62,11 @@ test('two documents: the summary counts the differences and the panel lists them
   await pasteIntoEditor(h, RIGHT, '1');
   await expectShown(h, 'diff-summary-text', '1 difference found');
   await expectEntries(h, ['(root) | Changed from 0 to 1']);
+
+  // A typed edit that keeps the length is compared as typed, not as the text before it.
+  await h.driver.executeScript(`document.querySelector(arguments[0] + ' textarea').focus()`, LEFT);
+  await h.driver.actions().keyDown(CTRL).sendKeys('a').keyUp(CTRL).sendKeys('1').perform();
+  await expectShown(h, 'diff-summary-text', 'No differences');
 });
 
 test('an invalid side is marked, hides the summary and the list, and cannot be formatted', async (h) => {

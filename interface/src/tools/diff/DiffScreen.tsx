@@ -3,7 +3,7 @@
 // the two sides instead of sending them; typing waits for a pause, and a newer edit
 // overtakes a comparison still running. Nothing is kept once the screen is left.
 import { useEffect, useRef, useState } from 'react';
-import { textArg, type TextVersion } from '../../bridge/textVersion';
+import { HostTextMirror } from '../../bridge/hostTextMirror';
 import { CodeEditorPane } from '../../editor/CodeEditorPane';
 import { useEditorPreferences } from '../../editor/EditorPreferences';
 import { t } from '../../shell/LocaleService';
@@ -17,20 +17,18 @@ import { DiffPanel } from './DiffPanel';
 import { exportSide, importSide, type ExportKind, type FileNotices } from './diffFiles';
 import { ExportMenu, ImportButton } from './SideFileButtons';
 import { summaryKey } from './diffText';
+import { SideVersions, type Side } from './sideVersions';
 import '../tools.css';
 import './diff.css';
 
 export const COMPARE_DELAY_MS = 300;
 const FONT_SIZE = 12;
 
-type Side = 'left' | 'right';
-
 const NOTICES: FileNotices = {
   success: (message) => notify.success(message),
   info: (message) => notify.info(message),
   error: (message) => notify.error(message),
 };
-type Held = { text: string; version: TextVersion };
 
 /** Two empty sides are both {}: nothing differs. */
 const EMPTY_ANSWER: DiffAnswer = { leftValid: true, rightValid: true, entries: [] };
@@ -40,19 +38,19 @@ export function DiffScreen({ calls = defaultCalls }: { calls?: DiffCalls }) {
   const [texts, setTexts] = useState<Record<Side, string>>({ left: '', right: '' });
   const [answer, setAnswer] = useState<DiffAnswer>(EMPTY_ANSWER);
   const [formatting, setFormatting] = useState<Side | null>(null);
-  /** The version the host holds each side under, with the exact text it holds. */
-  const versions = useRef<Record<Side, Held | null>>({ left: null, right: null });
+  const [versions] = useState(() => new SideVersions(calls));
+  const [mirrors] = useState(() => ({
+    left: new HostTextMirror(calls, versions.holder('left')),
+    right: new HostTextMirror(calls, versions.holder('right')),
+  }));
   const comparison = useRef<AbortController | null>(null);
 
   useEffect(
     () => () => {
       comparison.current?.abort();
-      for (const side of ['left', 'right'] as const) {
-        const held = versions.current[side];
-        if (held) calls.release(held.version);
-      }
+      versions.dispose();
     },
-    [calls],
+    [versions],
   );
 
   useEffect(() => {
@@ -60,17 +58,9 @@ export function DiffScreen({ calls = defaultCalls }: { calls?: DiffCalls }) {
     const owner = new AbortController();
     comparison.current = owner;
     const timer = setTimeout(() => {
-      const named = (side: Side) => {
-        const held = versions.current[side];
-        return textArg(texts[side], held && held.text === texts[side] ? held.version : null);
-      };
-      calls.compare(named('left'), named('right'), owner.signal).then(
+      calls.compare(versions.named('left', texts.left), versions.named('right', texts.right), owner.signal).then(
         (reply) => {
-          const old = versions.current;
-          const fresh = { left: { text: texts.left, version: reply.left }, right: { text: texts.right, version: reply.right } };
-          const kept = new Set([reply.left.id, reply.right.id]);
-          for (const held of [old.left, old.right]) if (held && !kept.has(held.version.id)) calls.release(held.version);
-          versions.current = fresh;
+          versions.answered(texts, { left: reply.left, right: reply.right });
           if (!owner.signal.aborted) setAnswer(reply.answer);
         },
         (error: unknown) => {
@@ -83,9 +73,12 @@ export function DiffScreen({ calls = defaultCalls }: { calls?: DiffCalls }) {
       clearTimeout(timer);
       owner.abort();
     };
-  }, [texts, calls]);
+  }, [texts, calls, versions]);
 
-  const edit = (side: Side, text: string) => setTexts((was) => (was[side] === text ? was : { ...was, [side]: text }));
+  const edit = (side: Side, text: string) => {
+    versions.setText(side, text);
+    setTexts((was) => (was[side] === text ? was : { ...was, [side]: text }));
+  };
 
   const format = async (side: Side) => {
     setFormatting(side);
@@ -108,13 +101,14 @@ export function DiffScreen({ calls = defaultCalls }: { calls?: DiffCalls }) {
     exportSide(calls, side, kind, texts[side], side === 'left' ? answer.leftValid : answer.rightValid, NOTICES);
 
   const swap = () => {
+    versions.swap();
     setTexts((was) => ({ left: was.right, right: was.left }));
-    versions.current = { left: versions.current.right, right: versions.current.left };
     notify.info(t('diff.swapped'));
   };
 
   const clearAll = () => {
-    setTexts({ left: '', right: '' });
+    edit('left', '');
+    edit('right', '');
     notify.info(t('diff.cleared'));
   };
 
@@ -148,6 +142,7 @@ export function DiffScreen({ calls = defaultCalls }: { calls?: DiffCalls }) {
           fontFamily={prefs.fontFamily}
           fontSize={FONT_SIZE}
           language="json"
+          mirror={mirrors[side]}
           testId={`diff-${side}-editor`}
         />
       </section>

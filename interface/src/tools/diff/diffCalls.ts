@@ -2,6 +2,7 @@
 // named by the version under which the host holds it (a side that has not changed is
 // not sent again), and the formatting of one side.
 import { core, type CoreClient } from '../../bridge/core';
+import type { TextChange } from '../../bridge/hostTextMirror';
 import { textArg, type TextArg, type TextVersion } from '../../bridge/textVersion';
 import { documentCalls, type ImportReply } from '../../workspace/documentCalls';
 
@@ -25,6 +26,9 @@ export interface DiffCalls {
   compare(left: TextArg, right: TextArg, signal?: AbortSignal): Promise<{ answer: DiffAnswer; left: TextVersion; right: TextVersion }>;
   format(text: string, signal?: AbortSignal): Promise<string>;
   release(version: TextVersion): void;
+  /** Replays an editor's edits on the host's copy of a side (consuming its version). */
+  editText(version: TextVersion, edits: readonly TextChange[]): Promise<TextVersion | null>;
+  releaseText(version: TextVersion): void;
   /** The workspace's import conversion (YAML, XML, CSV to JSON); a failure rejects with its message. */
   importText(text: string, name: string, mediaType?: string): Promise<ImportReply>;
   /** Pretty JSON through the save dialog: the chosen path, or null when cancelled. */
@@ -48,6 +52,8 @@ export function createDiffCalls(client: CoreClient = core): DiffCalls {
       return reply.result.text;
     },
     release: (version) => client.release(version),
+    editText: (version, edits) => documentCalls.editText(version, edits),
+    releaseText: (version) => client.release(version),
     importText: (text, name, mediaType) => documentCalls.importText(textArg(text), name, mediaType),
     async saveJson(fileName, text) {
       return savedPath(await client.call<{ path?: unknown } | null>('export_save', { format: 'json', fileName }, text));

@@ -5,7 +5,9 @@ import { failureMessage } from '../../workspace/documentCalls';
 import { IMPORT_LIMIT_BYTES, importTooLargeMessage } from '../../workspace/documentFiles';
 import type { DiffCalls } from './diffCalls';
 
-export type Side = 'left' | 'right';
+import type { Side } from './sideVersions';
+
+export type { Side };
 export type ExportKind = 'json' | 'txt';
 
 export interface SideFile {
