@@ -2,6 +2,7 @@
 // invalid side, swap and clear, import of a YAML file into one side, exports through
 // the save dialog, and nothing kept after leaving.
 import assert from 'node:assert/strict';
+import { By } from 'selenium-webdriver';
 import { existsSync, readFileSync } from 'node:fs';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { test, run } from './lib/harness.mjs';
@@ -51,6 +52,20 @@ test('two documents: the summary counts the differences and the panel lists them
     'e | Added: null',
   ]);
   assert.match(await textOf(h, 'diff-summary'), /Removed.*Added.*Modified/);
+
+  // The panel's header drags it taller (never past 600 px); its button collapses it.
+  const listHeight = () => h.driver.executeScript("return document.querySelector('[data-testid=diff-list]').style.height");
+  assert.equal(await listHeight(), '152px');
+  const header = await h.driver.findElement(By.css('[data-testid=diff-panel-header]'));
+  const box = await header.getRect();
+  const y = Math.round(box.y + box.height / 2);
+  await h.driver.actions().move({ origin: header }).press().move({ x: Math.round(box.x + 40), y: y - 100 }).release().perform();
+  assert.equal(await listHeight(), '252px');
+  await click(h, 'diff-collapse');
+  await waitFor(h, "return document.querySelector('[data-testid=diff-list]').style.height === '0px'");
+  assert.equal(await h.driver.executeScript("return document.querySelector('[data-testid=diff-collapse]').title"), 'Expand');
+  await click(h, 'diff-collapse');
+  await waitFor(h, "return document.querySelector('[data-testid=diff-list]').style.height === '252px'");
 
   // Member order and the way a number is written make no difference.
   await pasteIntoEditor(h, LEFT, '{"b":1.0,"a":[2]}');
