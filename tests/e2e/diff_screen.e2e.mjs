@@ -2,7 +2,7 @@
 // invalid side, swap and clear, import of a YAML file into one side, exports through
 // the save dialog, and nothing kept after leaving.
 import assert from 'node:assert/strict';
-import { By } from 'selenium-webdriver';
+import { By } from './lib/harness.mjs';
 import { existsSync, readFileSync } from 'node:fs';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { test, run } from './lib/harness.mjs';

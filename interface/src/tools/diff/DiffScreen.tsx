@@ -83,7 +83,7 @@ export function DiffScreen({ calls = defaultCalls }: { calls?: DiffCalls }) {
   const format = async (side: Side) => {
     setFormatting(side);
     try {
-      const formatted = await calls.format(texts[side]);
+      const formatted = await calls.format(versions.named(side, texts[side]));
       edit(side, formatted);
     } catch (error) {
       notify.error(error instanceof Error && error.message ? error.message : t('diff.failed'));
@@ -98,7 +98,7 @@ export function DiffScreen({ calls = defaultCalls }: { calls?: DiffCalls }) {
   };
 
   const exportFrom = (side: Side, kind: ExportKind) =>
-    exportSide(calls, side, kind, texts[side], side === 'left' ? answer.leftValid : answer.rightValid, NOTICES);
+    exportSide(calls, side, kind, versions.named(side, texts[side]), side === 'left' ? answer.leftValid : answer.rightValid, NOTICES);
 
   const swap = () => {
     versions.swap();

@@ -24,7 +24,7 @@ export interface DiffAnswer {
 
 export interface DiffCalls {
   compare(left: TextArg, right: TextArg, signal?: AbortSignal): Promise<{ answer: DiffAnswer; left: TextVersion; right: TextVersion }>;
-  format(text: string, signal?: AbortSignal): Promise<string>;
+  format(text: TextArg, signal?: AbortSignal): Promise<string>;
   release(version: TextVersion): void;
   /** Replays an editor's edits on the host's copy of a side (consuming its version). */
   editText(version: TextVersion, edits: readonly TextChange[]): Promise<TextVersion | null>;
@@ -32,7 +32,7 @@ export interface DiffCalls {
   /** The workspace's import conversion (YAML, XML, CSV to JSON); a failure rejects with its message. */
   importText(text: string, name: string, mediaType?: string): Promise<ImportReply>;
   /** Pretty JSON through the save dialog: the chosen path, or null when cancelled. */
-  saveJson(fileName: string, text: string): Promise<string | null>;
+  saveJson(fileName: string, text: TextArg): Promise<string | null>;
   /** The text as it is, through the save dialog. */
   saveText(fileName: string, text: string): Promise<string | null>;
 }

@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
+import { textArg } from '../../bridge/textVersion';
 import type { DiffCalls } from './diffCalls';
 import { exportSide, importSide, type SideFile } from './diffFiles';
 
@@ -41,18 +42,18 @@ describe('importing a side', () => {
 describe('exporting a side', () => {
   it('writes nothing for a blank side and says which side', async () => {
     const env = setup();
-    expect(await exportSide(env.calls, 'right', 'json', ' \n', true, env.notices)).toBe(false);
+    expect(await exportSide(env.calls, 'right', 'json', textArg(' \n'), true, env.notices)).toBe(false);
     expect(env.messages).toEqual(['info: Please add JSON first in the right panel!']);
     expect(env.calls.saveJson).not.toHaveBeenCalled();
   });
 
   it('indents parsed JSON, writes other text unchanged, and reports a cancelled dialog as not written', async () => {
     const env = setup();
-    expect(await exportSide(env.calls, 'left', 'json', '{"a":1}', true, env.notices)).toBe(true);
-    expect(env.calls.saveJson).toHaveBeenCalledWith('left-json.json', '{"a":1}');
-    expect(await exportSide(env.calls, 'left', 'json', '{"a":', false, env.notices)).toBe(false);
+    expect(await exportSide(env.calls, 'left', 'json', textArg('{"a":1}'), true, env.notices)).toBe(true);
+    expect(env.calls.saveJson).toHaveBeenCalledWith('left-json.json', textArg('{"a":1}'));
+    expect(await exportSide(env.calls, 'left', 'json', textArg('{"a":'), false, env.notices)).toBe(false);
     expect(env.calls.saveText).toHaveBeenCalledWith('left-json.json', '{"a":');
-    await exportSide(env.calls, 'right', 'txt', '{"a":1}', true, env.notices);
+    await exportSide(env.calls, 'right', 'txt', textArg('{"a":1}'), true, env.notices);
     expect(env.calls.saveText).toHaveBeenLastCalledWith('right-json.txt', '{"a":1}');
   });
 });

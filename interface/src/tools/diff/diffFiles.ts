@@ -3,6 +3,7 @@
 import { t } from '../../shell/LocaleService';
 import { failureMessage } from '../../workspace/documentCalls';
 import { IMPORT_LIMIT_BYTES, importTooLargeMessage } from '../../workspace/documentFiles';
+import type { TextArg } from '../../bridge/textVersion';
 import type { DiffCalls } from './diffCalls';
 
 import type { Side } from './sideVersions';
@@ -55,17 +56,18 @@ export async function exportSide(
   calls: DiffCalls,
   side: Side,
   kind: ExportKind,
-  text: string,
+  sideText: TextArg,
   parses: boolean,
   notices: FileNotices,
 ): Promise<boolean> {
+  const { text } = sideText;
   if (text.trim() === '') {
     notices.info(t(side === 'left' ? 'diff.addLeftFirst' : 'diff.addRightFirst'));
     return false;
   }
   const fileName = `${side}-json.${kind}`;
   try {
-    const path = kind === 'json' && parses ? await calls.saveJson(fileName, text) : await calls.saveText(fileName, text);
+    const path = kind === 'json' && parses ? await calls.saveJson(fileName, sideText) : await calls.saveText(fileName, text);
     return path !== null;
   } catch (error) {
     notices.error(failureMessage(error) || t('diff.exportFailed'));
