@@ -2,6 +2,7 @@
 // click outside it, its close mark, its Close button or Escape. The footer link opens in
 // the desktop's browser.
 import { useEffect } from 'react';
+import { createPortal } from 'react-dom';
 import { t } from '../../shell/LocaleService';
 import type { QueryMode } from './queryCalls';
 import { JQ_MANUAL_URL, JQ_REFERENCE, JSONPATH_GUIDE_URL, JSONPATH_REFERENCE, TIP_AFTER } from './syntaxReference';
@@ -57,7 +58,8 @@ export function SyntaxReference({ mode, onClose, onOpenLink }: SyntaxReferencePr
 
   const title = t(mode === 'jq' ? 'query.jqSyntaxTitle' : 'query.jsonpathSyntaxTitle');
   const url = mode === 'jq' ? JQ_MANUAL_URL : JSONPATH_GUIDE_URL;
-  return (
+  // Drawn over the whole window, not inside the panel's own layers.
+  return createPortal(
     <div className="qn-modal-backdrop" data-testid="query-syntax-backdrop" onMouseDown={(event) => event.target === event.currentTarget && onClose()}>
       <div className="qn-modal qn-query-ref" role="dialog" aria-modal="true" aria-label={title} data-testid="query-syntax">
         <div className="qn-modal-head">
@@ -97,6 +99,7 @@ export function SyntaxReference({ mode, onClose, onOpenLink }: SyntaxReferencePr
           </button>
         </div>
       </div>
-    </div>
+    </div>,
+    document.body,
   );
 }
