@@ -1,10 +1,9 @@
 // The output as numbered lines. Only the rows in view are drawn, so an output of a
 // million lines scrolls as smoothly as one of ten.
-import { useLayoutEffect, useMemo, useRef, useState } from 'react';
-import { ROW_HEIGHT, gutterWidth, splitLines, visibleRows } from './outputLines';
+import { useLayoutEffect, useRef, useState } from 'react';
+import { ROW_HEIGHT, gutterWidth, visibleRows } from './outputLines';
 
-export function OutputLines({ output, fontFamily }: { output: string; fontFamily: string }) {
-  const lines = useMemo(() => splitLines(output), [output]);
+export function OutputLines({ lines, fontFamily }: { lines: string[]; fontFamily: string }) {
   const box = useRef<HTMLDivElement>(null);
   const [view, setView] = useState({ top: 0, height: 600 });
 

@@ -2,11 +2,12 @@
 // 300 ms after the expression or the text stops changing (at once on Apply), the answer
 // shown as numbered lines. jq runs in the host's worker process; only the answer to the
 // latest request is shown. The text is named by its version, never resent per keystroke.
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { t } from '../../shell/LocaleService';
 import { defaultContext, isBlank, type WorkspaceContext } from '../../workspace/context';
 import { useWorkspace } from '../../workspace/workspaceStore';
 import { OutputLines } from './OutputLines';
+import { splitLines } from './outputLines';
 import { QueryBuilder } from './QueryBuilder';
 import { SyntaxReference } from './SyntaxReference';
 import { errorMessage, nextRequestId, queryCalls, type BuilderOperator, type QueryCalls, type QueryMode, type Suggestion } from './queryCalls';
@@ -239,7 +240,9 @@ export function QueryPanel({ fontFamily, ctx = defaultContext, calls = queryCall
   const answer = mode === 'jq' ? jq : jsonpath;
   const textBlank = isBlank(text);
   const canApply = ready && !textBlank;
-  const lineCount = answer.output === '' ? 0 : answer.output.split('\n').length;
+  // Split once per output, not on every keystroke in the field.
+  const lines = useMemo(() => splitLines(answer.output), [answer.output]);
+  const lineCount = lines.length;
 
   const copy = () => {
     ctx.clipboard.writeText(answer.output).catch(() => {});
@@ -247,7 +250,7 @@ export function QueryPanel({ fontFamily, ctx = defaultContext, calls = queryCall
   };
 
   let body;
-  if (answer.output !== '') body = <OutputLines output={answer.output} fontFamily={fontFamily} />;
+  if (answer.output !== '') body = <OutputLines lines={lines} fontFamily={fontFamily} />;
   else if (textBlank)
     body = (
       <div className="qn-query-empty" data-testid="query-empty">
