@@ -4,11 +4,9 @@
 // as the page asks for it (aim: 100 ms).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "bench/generated_document.h"
 #include "core/document/parse.h"
 #include "core/views/galaxy/galaxy_model.h"
 
@@ -16,38 +14,11 @@ namespace {
 
 using namespace quillon;
 
-std::string corpus(const char* name) {
-  std::ifstream in(std::string(QUILLON_CORPUS_DIR) + "/bench/" + name, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-std::size_t target_bytes() {
-  const char* mb = std::getenv("QUILLON_BENCH_MB");
-  return static_cast<std::size_t>(mb ? std::atoi(mb) : 100) * 1'000'000;
-}
-
-const Document& big_document() {
-  static const Document doc = [] {
-    const std::string parts[] = {corpus("twitter.json"), corpus("citm_catalog.json"), corpus("canada.json")};
-    std::string text = "[";
-    bool first = true;
-    while (text.size() < target_bytes()) {
-      for (const std::string& part : parts) {
-        if (!first) text += ",\n";
-        first = false;
-        text += part;
-      }
-    }
-    text += ']';
-    return std::move(parse_json(text).value());
-  }();
-  return doc;
-}
+using bench::corpus_text;
+using bench::generated_document;
 
 void BM_GalaxyGraph100MB(benchmark::State& state) {
-  const Document& doc = big_document();
+  const Document& doc = generated_document();
   GalaxyGraph graph;
   for (auto _ : state) {
     graph = build_galaxy_graph(doc, static_cast<int>(state.range(0)));

@@ -6,11 +6,9 @@
 // row would be quadratic.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "bench/generated_document.h"
 #include "core/document/parse.h"
 #include "core/views/node_graph/node_graph_model.h"
 
@@ -18,35 +16,8 @@ namespace {
 
 using namespace quillon;
 
-std::string corpus(const char* name) {
-  std::ifstream in(std::string(QUILLON_CORPUS_DIR) + "/bench/" + name, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-std::size_t target_bytes() {
-  const char* mb = std::getenv("QUILLON_BENCH_MB");
-  return static_cast<std::size_t>(mb ? std::atoi(mb) : 100) * 1'000'000;
-}
-
-const Document& big_document() {
-  static const Document doc = [] {
-    const std::string parts[] = {corpus("twitter.json"), corpus("citm_catalog.json"), corpus("canada.json")};
-    std::string text = "[";
-    bool first = true;
-    while (text.size() < target_bytes()) {
-      for (const std::string& part : parts) {
-        if (!first) text += ",\n";
-        first = false;
-        text += part;
-      }
-    }
-    text += ']';
-    return std::move(parse_json(text).value());
-  }();
-  return doc;
-}
+using bench::corpus_text;
+using bench::generated_document;
 
 // 100,000 records, each with 10 of 1,000 distinct keys and a nested value.
 const Document& sparse_records() {
@@ -65,7 +36,7 @@ const Document& sparse_records() {
 }
 
 void BM_NodeGraphCount100MB(benchmark::State& state) {
-  const Document& doc = big_document();
+  const Document& doc = generated_document();
   std::uint64_t cards = 0;
   for (auto _ : state) benchmark::DoNotOptimize(cards = count_graph_cards(doc));
   state.counters["cards"] = static_cast<double>(cards);
@@ -74,7 +45,7 @@ void BM_NodeGraphCount100MB(benchmark::State& state) {
 BENCHMARK(BM_NodeGraphCount100MB)->Unit(benchmark::kMillisecond);
 
 void BM_NodeGraphBuild100MB(benchmark::State& state) {
-  const Document& doc = big_document();
+  const Document& doc = generated_document();
   std::size_t cards = 0;
   for (auto _ : state) {
     NodeGraph graph = build_node_graph(doc);

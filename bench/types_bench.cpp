@@ -4,42 +4,20 @@
 // generate) and the generation alone on a parsed document.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "bench/generated_document.h"
 #include "core/convert/types/types.h"
 #include "core/document/parse.h"
 
 namespace {
 
-std::string read_corpus(const char* name) {
-  std::ifstream in(std::string(QUILLON_CORPUS_DIR) + "/bench/" + name, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using quillon::bench::corpus_text;
 
-const std::string& big_text() {
-  static const std::string text = [] {
-    const std::string parts[] = {read_corpus("twitter.json"), read_corpus("citm_catalog.json"), read_corpus("canada.json")};
-    std::string out = "[";
-    out.reserve(101'000'000);
-    for (bool first = true; out.size() < 100'000'000;) {
-      for (const auto& part : parts) {
-        if (!first) out += ",\n";
-        first = false;
-        out += part;
-      }
-    }
-    out += ']';
-    return out;
-  }();
-  return text;
-}
+const std::string& big_text() { return quillon::bench::generated_text(); }
 
 const std::string& citm_text() {
-  static const std::string text = read_corpus("citm_catalog.json");
+  static const std::string text = corpus_text("citm_catalog.json");
   return text;
 }
 

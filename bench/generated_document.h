@@ -1,0 +1,51 @@
+#pragma once
+// The generated document of about QUILLON_BENCH_MB megabytes (100 by default) that
+// bench/compare.sh also builds: twitter, citm_catalog and canada from the corpus,
+// repeated inside one array. Built and parsed once per benchmark program.
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/document/parse.h"
+
+namespace quillon::bench {
+
+inline std::string corpus_text(const char* name) {
+  std::ifstream in(std::string(QUILLON_CORPUS_DIR) + "/bench/" + name, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+inline std::size_t target_bytes() {
+  const char* mb = std::getenv("QUILLON_BENCH_MB");
+  return static_cast<std::size_t>(mb ? std::atoi(mb) : 100) * 1'000'000;
+}
+
+inline const std::string& generated_text() {
+  static const std::string text = [] {
+    const std::string parts[] = {corpus_text("twitter.json"), corpus_text("citm_catalog.json"),
+                                 corpus_text("canada.json")};
+    std::string out = "[";
+    out.reserve(target_bytes() + 2'000'000);
+    bool first = true;
+    while (out.size() < target_bytes()) {
+      for (const std::string& part : parts) {
+        if (!first) out += ",\n";
+        first = false;
+        out += part;
+      }
+    }
+    out += ']';
+    return out;
+  }();
+  return text;
+}
+
+inline const Document& generated_document() {
+  static const Document doc = std::move(parse_json(generated_text()).value());
+  return doc;
+}
+
+}  // namespace quillon::bench
