@@ -7,7 +7,7 @@ import { existsSync, readFileSync } from 'node:fs';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { test, run } from './lib/harness.mjs';
 import { chooseInDialog, click, dialogGone, dismissToasts, waitFor, waitForToast } from './workspace_support.mjs';
-import { CTRL, editorLines, editorReady, expectShown, openScreen, pasteIntoEditor, textOf } from './tool_support.mjs';
+import { CTRL, clipboardText, editorLines, editorReady, expectShown, openScreen, pasteIntoEditor, textOf } from './tool_support.mjs';
 
 const LEFT = '[data-testid=diff-left-editor]';
 const RIGHT = '[data-testid=diff-right-editor]';
@@ -62,7 +62,8 @@ test('two documents: the summary counts the differences and the panel lists them
   await h.driver.actions().move({ origin: header }).press().move({ x: Math.round(box.x + 40), y: y - 100 }).release().perform();
   assert.equal(await listHeight(), '252px');
   await click(h, 'diff-collapse');
-  await waitFor(h, "return document.querySelector('[data-testid=diff-list]').style.height === '0px'");
+  // The height is animated: the header's button stands still once the list is drawn 0 px tall.
+  await waitFor(h, "return document.querySelector('[data-testid=diff-list]').getBoundingClientRect().height === 0");
   assert.equal(await h.driver.executeScript("return document.querySelector('[data-testid=diff-collapse]').title"), 'Expand');
   await click(h, 'diff-collapse');
   await waitFor(h, "return document.querySelector('[data-testid=diff-list]').style.height === '252px'");
@@ -77,6 +78,18 @@ test('two documents: the summary counts the differences and the panel lists them
   await pasteIntoEditor(h, RIGHT, '1');
   await expectShown(h, 'diff-summary-text', '1 difference found');
   await expectEntries(h, ['(root) | Changed from 0 to 1']);
+
+  // A long value is clamped in the list; clicking it copies the whole value.
+  const long = 'x'.repeat(100);
+  await pasteIntoEditor(h, RIGHT, `{"s":"${long}"}`);
+  await expectShown(h, 'diff-summary-text', '1 difference found');
+  await expectEntries(h, [`(root) | Changed from 0 to {"s":"${'x'.repeat(57)}…`]);
+  await click(h, 'diff-clamped');
+  await waitForToast(h, /^The whole value is on the clipboard$/);
+  assert.equal(await clipboardText(h), `{"s":"${long}"}`);
+  await dismissToasts(h);
+  await pasteIntoEditor(h, RIGHT, '1');
+  await expectShown(h, 'diff-summary-text', '1 difference found');
 
   // A typed edit that keeps the length is compared as typed, not as the text before it.
   await h.driver.executeScript(`document.querySelector(arguments[0] + ' textarea').focus()`, LEFT);

@@ -513,5 +513,8 @@ export const en: Dictionary = {
     addLeftFirst: 'Please add JSON first in the left panel!',
     addRightFirst: 'Please add JSON first in the right panel!',
     exportFailed: 'The export failed',
+    copyValue: 'Copy the whole value',
+    valueCopied: 'The whole value is on the clipboard',
+    copyFailed: 'Could not copy to the clipboard.',
   },
 };

@@ -3,6 +3,7 @@
 // documents can find a hundred thousand differences).
 import { useEffect, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
 import { t } from '../../shell/LocaleService';
+import { notify } from '../../shell/notify';
 import type { DiffEntry } from './diffCalls';
 import { CollapseIcon, GripIcon } from './diffIcons';
 import { draggedHeight, entryPath, shownValue } from './diffText';
@@ -11,12 +12,21 @@ export const ROW_HEIGHT = 52;
 const HEADER_HEIGHT = 40;
 const OVERSCAN = 6;
 
+function copyWhole(whole: string) {
+  navigator.clipboard.writeText(whole).then(
+    () => notify.info(t('diff.valueCopied')),
+    () => notify.error(t('diff.copyFailed')),
+  );
+}
+
+/** A value as compact JSON; a clamped one copies its whole text when clicked. */
 function Value({ value, className }: { value: unknown; className?: string }) {
   const shown = shownValue(value);
+  if (!shown.clamped) return <code className={className}>{shown.text}</code>;
   return (
-    <code className={className} title={shown.clamped ? shown.whole.slice(0, 4096) : undefined}>
-      {shown.text}
-    </code>
+    <button type="button" className={`qn-diff-clamped ${className ?? ''}`} title={t('diff.copyValue')} data-testid="diff-clamped" onClick={() => copyWhole(shown.whole)}>
+      <code>{shown.text}</code>
+    </button>
   );
 }
 
@@ -66,14 +76,19 @@ export function DiffPanel({ entries, fontFamily }: { entries: DiffEntry[]; fontF
     const startY = event.clientY;
     const startHeight = height;
     setDragging(true);
-    const onMove = (move: PointerEvent) => setHeight(draggedHeight(startHeight, startY, move.clientY));
+    const onMove = (move: PointerEvent) => {
+      // A release the window never saw (outside it, or swallowed) still ends the drag.
+      if ((move.buttons & 1) === 0) onUp();
+      else setHeight(draggedHeight(startHeight, startY, move.clientY));
+    };
+    const ends = ['pointerup', 'pointercancel', 'mouseup', 'blur'] as const;
     const onUp = () => {
       setDragging(false);
       window.removeEventListener('pointermove', onMove);
-      window.removeEventListener('pointerup', onUp);
+      for (const end of ends) window.removeEventListener(end, onUp);
     };
     window.addEventListener('pointermove', onMove);
-    window.addEventListener('pointerup', onUp);
+    for (const end of ends) window.addEventListener(end, onUp);
   };
 
   const listHeight = expanded ? height - HEADER_HEIGHT : 0;
