@@ -147,9 +147,12 @@ test('jq filters run in the worker process; a newer request stops an endless one
     const done = arguments[0];
     const post = (name, args, body) => fetch('app://quillon/core/' + name,
       { method: 'POST', body: JSON.stringify(args) + (body === undefined ? '' : '\\u0000' + body) }).then((r) => r.json());
-    const endless = post('jq_run', { requestId: 1, filter: 'def f: f; f' }, '1');
+    // Request ids rise for the host's whole life and the page counts from the clock
+    // (the JQ tab opened by an earlier test has used some), so these start above it.
+    const base = Date.now() + 1000000;
+    const endless = post('jq_run', { requestId: base, filter: 'def f: f; f' }, '1');
     setTimeout(() => {
-      const next = post('jq_run', { requestId: 2, filter: '.a' }, '{"a":[1,2]}');
+      const next = post('jq_run', { requestId: base + 1, filter: '.a' }, '{"a":[1,2]}');
       Promise.all([endless, next]).then(done, (e) => done(String(e)));
     }, 700);`);
   assert.equal(answers[0].result.superseded, true, JSON.stringify(answers));
