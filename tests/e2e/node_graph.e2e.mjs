@@ -56,6 +56,12 @@ test('a partial diagram says so in its banner', async (h) => {
   const footer = await h.driver.executeScript(
     "return document.querySelector('[data-card-id=n0] [data-testid=graph-card-footer]').textContent");
   assert.equal(footer, '+10 fields omitted for readability');
+  // A new diagram is fitted once its cards are measured: every card lies inside the view.
+  await waitFor(h, `const view = document.querySelector('[data-testid=node-graph-view] .react-flow').getBoundingClientRect();
+    return Array.from(document.querySelectorAll('[data-testid=graph-card]')).every((card) => {
+      const r = card.getBoundingClientRect();
+      return r.left >= view.left - 1 && r.right <= view.right + 1 && r.top >= view.top - 1 && r.bottom <= view.bottom + 1;
+    })`, 10000);
 });
 
 test('search marks matching cards and Enter centres the first at zoom 1.05', async (h) => {

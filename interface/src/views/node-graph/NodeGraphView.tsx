@@ -123,10 +123,15 @@ function GraphCanvas(props: NodeGraphViewProps) {
     setEdges((current) => current.map((edge) => (edge.style === edgeStyle ? edge : { ...edge, style: edgeStyle })));
   }, [edgeStyle, setEdges]);
 
+  // Fitted once every card has its measured size: fitting earlier, or letting the
+  // measuring change of the nodes cancel the pending frame, left the diagram unfitted.
   useEffect(() => {
     if (!fitPending.current || nodes.length === 0) return undefined;
-    fitPending.current = false;
-    const frame = requestAnimationFrame(() => void flow.fitView(FIT_OPTIONS));
+    if (!nodes.every((node) => node.measured?.width && node.measured?.height)) return undefined;
+    const frame = requestAnimationFrame(() => {
+      fitPending.current = false;
+      void flow.fitView(FIT_OPTIONS);
+    });
     return () => cancelAnimationFrame(frame);
   }, [nodes, flow]);
 
