@@ -48,4 +48,18 @@ inline const Document& generated_document() {
   return doc;
 }
 
+// The members of the i-th record of the generated record arrays (a flat row with
+// a nested address and a long note), without its closing brace, so that a caller
+// can add a member of its own.
+inline void append_record_members(std::string& out, int i) {
+  std::string n = std::to_string(i);
+  out += "{\"id\":" + n + ",\"name\":\"item " + n + "\",\"active\":" + (i % 3 ? "true" : "false") +
+         ",\"score\":" + std::to_string(i % 1000) + ".25,\"tags\":[\"alpha\",\"beta\",\"gamma" + n +
+         "\"],\"address\":{\"street\":\"" + n +
+         " Main Street\",\"city\":\"Springfield\",\"zip\":\"12345\",\"geo\":{\"lat\":40.7128,\"lng\":-74.006}},"
+         "\"notes\":\"Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt "
+         "ut labore et dolore magna aliqua. Ut enim ad minim veniam, quis nostrud exercitation ullamco laboris "
+         "nisi ut aliquip ex ea commodo consequat.\"";
+}
+
 }  // namespace quillon::bench

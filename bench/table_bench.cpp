@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/generated_document.h"
 #include "core/document/parse.h"
 #include "core/views/table/table_model.h"
 
@@ -22,14 +23,8 @@ std::shared_ptr<const Document> records() {
     out.reserve(105'000'000);
     for (int i = 0; i < kRecords; ++i) {
       if (i) out += ',';
-      std::string n = std::to_string(i);
-      out += "{\"id\":" + n + ",\"name\":\"item " + n + "\",\"active\":" + (i % 3 ? "true" : "false") +
-             ",\"score\":" + std::to_string(i % 1000) + ".25,\"tags\":[\"alpha\",\"beta\",\"gamma" + n +
-             "\"],\"address\":{\"street\":\"" + n +
-             " Main Street\",\"city\":\"Springfield\",\"zip\":\"12345\",\"geo\":{\"lat\":40.7128,\"lng\":-74.006}},"
-             "\"notes\":\"Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt "
-             "ut labore et dolore magna aliqua. Ut enim ad minim veniam, quis nostrud exercitation ullamco laboris "
-             "nisi ut aliquip ex ea commodo consequat.\"}";
+      bench::append_record_members(out, i);
+      out += '}';
     }
     out += ']';
     return std::make_shared<const Document>(std::move(parse_json(out).value()));

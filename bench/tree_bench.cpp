@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/generated_document.h"
 #include "core/api/call_table.h"
 #include "core/api/document_store.h"
 #include "core/document/parse.h"
@@ -23,14 +24,7 @@ std::string generated_text() {
   out.reserve(105'000'000);
   for (int i = 0; i < kItems; ++i) {
     if (i) out += ',';
-    std::string n = std::to_string(i);
-    out += "{\"id\":" + n + ",\"name\":\"item " + n + "\",\"active\":" + (i % 3 ? "true" : "false") +
-           ",\"score\":" + std::to_string(i % 1000) + ".25,\"tags\":[\"alpha\",\"beta\",\"gamma" + n +
-           "\"],\"address\":{\"street\":\"" + n +
-           " Main Street\",\"city\":\"Springfield\",\"zip\":\"12345\",\"geo\":{\"lat\":40.7128,\"lng\":-74.006}},"
-           "\"notes\":\"Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt "
-           "ut labore et dolore magna aliqua. Ut enim ad minim veniam, quis nostrud exercitation ullamco laboris "
-           "nisi ut aliquip ex ea commodo consequat.\"";
+    bench::append_record_members(out, i);
     if (i == kItems - 7) out += ",\"needle\":\"found me\"";
     out += '}';
   }
