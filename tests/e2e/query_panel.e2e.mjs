@@ -1,6 +1,7 @@
 // The query panel in the real window: jq and JSONPath answers as exact numbered lines,
 // jq's first error line in the error bar, and a quick filter chip applied.
 import assert from 'node:assert/strict';
+import { readFileSync, readdirSync } from 'node:fs';
 import { test, run } from './lib/harness.mjs';
 import { clipboardText } from './tool_support.mjs';
 import { click, setText, waitFor, workspaceReady } from './workspace_support.mjs';
@@ -32,6 +33,28 @@ async function linesBecome(h, expected) {
   return waitFor(h, script, 15000, JSON.stringify(expected));
 }
 
+/** The jq worker processes started by this test's window, busiest first. */
+function jqWorkers(h) {
+  const children = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const cmdline = readFileSync(`/proc/${entry}/cmdline`, 'utf8').split('\0');
+      children.set(Number(entry), { parent: Number(fields[1]), cpu: Number(fields[11]) + Number(fields[12]), cmdline });
+    } catch {}
+  }
+  const mine = (pid) => {
+    for (let p = pid; p > 1; p = children.get(p)?.parent ?? 0) if (p === h.driverProc.pid) return true;
+    return false;
+  };
+  return [...children.entries()]
+    .filter(([pid, c]) => c.cmdline.includes('--jq-worker') && mine(pid))
+    .map(([pid, c]) => ({ pid, cpu: c.cpu }))
+    .sort((a, b) => b.cpu - a.cpu);
+}
+
 const numbered = (lines) => lines.map((line, i) => [String(i + 1), line === '' ? ' ' : line]);
 
 test('opening the tab runs the identity; a jq filter answers its exact lines', async (h) => {
@@ -60,6 +83,30 @@ test('an endless filter is overtaken by the next one, and Copy puts the output o
   let copied;
   await h.driver.wait(async () => (copied = await clipboardText(h)) === '42', 5000).catch(() => {});
   assert.equal(copied, '42');
+});
+
+// No filter is known to crash jq 1.8.2 (the former libjq crashers all answer), so the
+// fault is made from outside: the worker running an endless filter gets SIGSEGV.
+test('a worker that dies is answered with the reason, and the next query works', async (h) => {
+  await openQuery(h, '{"n": 41}');
+  await linesBecome(h, numbered(['{', '  "n": 41', '}']));
+  await typeExpression(h, 'def f: f; f');
+  await waitFor(h, "return document.querySelector('[data-testid=query-status-left]').textContent === 'Processing...'");
+  // The busy worker is the one that keeps using processor time (the other waits on standby).
+  let busy;
+  await h.driver.wait(async () => {
+    const [first, second] = jqWorkers(h);
+    busy = first && second && first.cpu >= second.cpu + 20 ? first.pid : undefined;
+    return busy !== undefined;
+  }, 20000);
+  process.kill(busy, 'SIGSEGV');
+  const error = await waitFor(h, "const e = document.querySelector('[data-testid=query-error] pre'); return e && e.textContent");
+  assert.equal(error, 'The jq engine stopped unexpectedly (Segmentation fault)');
+  assert.equal(await h.driver.executeScript("return document.querySelectorAll('[data-testid=query-line]').length"), 0);
+
+  await typeExpression(h, '.n + 1');
+  await linesBecome(h, numbered(['42']));
+  assert.equal(await h.driver.executeScript("return document.querySelector('[data-testid=query-error]')"), null);
 });
 
 test('a compile error shows one line in the error bar and clears the output', async (h) => {
