@@ -74,7 +74,7 @@ CallOutput run_call(const CallEntry& entry, std::string_view args_json, std::str
   std::shared_ptr<const std::string> held;
   if (!resolve_body(doc, body, held, documents)) return CallOutput::failure(kUnknownText);
   Args reader(doc);
-  return entry.handler(CallInput{reader, body, documents});
+  return entry.handler(CallInput{reader, body, documents, std::move(held)});
 }
 
 CallOutput call(std::string_view name, std::string_view args_json, std::string_view body,

@@ -33,6 +33,9 @@ struct CallInput {
   const Args& args;       // checked against the call's declared arguments
   std::string_view body;  // bulk request body, may be empty
   DocumentStore& documents;
+  // The held text the body is, when the call named one by "textId": a call that
+  // keeps the text shares it instead of copying it.
+  std::shared_ptr<const std::string> held_body = nullptr;
 };
 
 // The answer of every call and host command.

@@ -58,7 +58,9 @@ namespace {
 
 CallOutput parse_document(const CallInput& in) {
   const bool trim = in.args.boolean("trim").value_or(false);
-  auto text = std::make_shared<const std::string>(in.body);
+  // A held text (named by "textId") is shared, not copied: at 100 MB a copy costs
+  // as much as the parse.
+  auto text = in.held_body ? in.held_body : std::make_shared<const std::string>(in.body);
   auto start = std::chrono::steady_clock::now();
   auto parsed = trim ? parse_json_trimmed(*text) : parse_json(*text);
   auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -40,6 +40,23 @@ TEST(DocumentCalls, ParseDocumentStoresTheDocumentUntilReleased) {
   EXPECT_FALSE(call("release_document", "{}", "", store).ok);
 }
 
+// Parsing a text the host already holds (an edited or imported text named by
+// "textId") keeps that one copy: the stored document and the answer's new name
+// both share it.
+TEST(DocumentCalls, ParsingAHeldTextSharesItInsteadOfCopying) {
+  DocumentStore store;
+  auto held = std::make_shared<const std::string>("[" + std::string(DocumentStore::kHeldTextMinBytes, ' ') + "1]");
+  const auto id = store.add_text(held);
+  CallOutput parsed = call("parse_document", R"({"textId":)" + std::to_string(id) + "}", "", store);
+  ASSERT_TRUE(parsed.ok) << parsed.error;
+  auto answer = parse_json(parsed.json);
+  auto text_id = answer.value().find(0, "textId");
+  ASSERT_TRUE(text_id);
+  EXPECT_EQ(store.text(static_cast<DocumentStore::Id>(answer.value().number(*text_id))).get(), held.get());
+  auto document_id = static_cast<DocumentStore::Id>(answer.value().number(*answer.value().find(0, "documentId")));
+  EXPECT_EQ(store.get(document_id).text.get(), held.get());
+}
+
 // A big parsed text stays held: later calls name it instead of sending it again,
 // until it is released; then naming it fails with the message the page retries on.
 TEST(DocumentCalls, BigParsedTextIsHeldForLaterCallsUntilReleased) {
