@@ -5,6 +5,7 @@ import { TextCompareScreen } from '../tools/compare/TextCompareScreen';
 import { DiffScreen } from '../tools/diff/DiffScreen';
 import { EmptyToolScreen } from '../tools/EmptyToolScreen';
 import { JwtDecoderScreen } from '../tools/jwt/JwtDecoderScreen';
+import { SchemaScreen } from '../tools/schema/SchemaScreen';
 import { TypeGeneratorScreen } from '../tools/types/TypeGeneratorScreen';
 import { WorkspaceCloseGuard } from '../workspace/WorkspaceCloseGuard';
 import { WorkspaceScreen } from '../workspace/WorkspaceScreen';
@@ -18,6 +19,7 @@ const TOOL_SCREENS: Record<string, ComponentType> = {
   '/json-types': TypeGeneratorScreen,
   '/compare-view': TextCompareScreen,
   '/json-diff': DiffScreen,
+  '/json-schema': SchemaScreen,
 };
 
 function ToolScreen({ path, name }: { path: string; name: string }) {

@@ -25,7 +25,7 @@ export interface FileNotices {
 }
 
 /** The side's new text after an import, or null when it stays as it was. */
-export async function importSide(calls: DiffCalls, file: SideFile, notices: FileNotices): Promise<string | null> {
+export async function importSide(calls: Pick<DiffCalls, 'importText'>, file: SideFile, notices: FileNotices): Promise<string | null> {
   if (file.size > IMPORT_LIMIT_BYTES) {
     notices.error(importTooLargeMessage(file.size));
     return null;

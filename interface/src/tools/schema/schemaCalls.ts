@@ -1,0 +1,92 @@
+// The core calls behind the schema tools. The data and schema texts are named by the
+// versions under which the host holds them (a text that has not changed is not sent
+// again); generated texts come back as the answer.
+import { core, type CoreClient } from '../../bridge/core';
+import type { TextChange } from '../../bridge/hostTextMirror';
+import { textArg, type TextArg, type TextVersion } from '../../bridge/textVersion';
+import { documentCalls, type ImportReply } from '../../workspace/documentCalls';
+import type { LibraryEntry } from './schemaText';
+
+export type Pane = 'data' | 'schema';
+
+export interface ValidationError {
+  path: string;
+  message: string;
+}
+
+export interface ValidationResult {
+  valid: boolean;
+  errors: ValidationError[];
+}
+
+export interface SchemaCheck {
+  dataValid: boolean;
+  schemaValid: boolean;
+  /** Null while a text is blank, or when only the texts were checked. */
+  result: ValidationResult | null;
+}
+
+export interface CheckOptions {
+  /** Validate the data (the Validate tab), or only say whether each text parses. */
+  validate: boolean;
+  formats: boolean;
+}
+
+export interface MockRequest {
+  profile: string;
+  count: number;
+  seed: number;
+}
+
+export interface SchemaLibrary {
+  categories: string[];
+  schemas: LibraryEntry[];
+}
+
+export interface SchemaCalls {
+  check(data: TextArg, schema: TextArg, options: CheckOptions): Promise<{ answer: SchemaCheck; data: TextVersion; schema: TextVersion }>;
+  /** The schema derived from the data, as indented JSON; a failure rejects with the core's message. */
+  generate(data: TextArg): Promise<string>;
+  mock(schema: TextArg, request: MockRequest): Promise<string>;
+  format(pane: Pane, text: TextArg): Promise<string>;
+  library(): Promise<SchemaLibrary>;
+  release(version: TextVersion): void;
+  editText(version: TextVersion, edits: readonly TextChange[]): Promise<TextVersion | null>;
+  releaseText(version: TextVersion): void;
+  /** The workspace's import conversion (YAML, XML, CSV to JSON); a failure rejects with its message. */
+  importText(text: string, name: string, mediaType?: string): Promise<ImportReply>;
+}
+
+export function createSchemaCalls(client: CoreClient = core): SchemaCalls {
+  /** A text the call had to hold afresh is nobody's version: the host may forget it. */
+  const releaseNew = (arg: TextArg, version: TextVersion | undefined) => {
+    if (version && version.id !== arg.version?.id) client.release(version);
+  };
+  return {
+    async check(data, schema, options) {
+      const { result, versions } = await client.callOnTexts<SchemaCheck>('validate_schema', { ...options }, { data, schema });
+      return { answer: result, data: versions.data, schema: versions.schema };
+    },
+    async generate(data) {
+      const { result, versions } = await client.callOnTexts<{ schema: string }>('generate_schema', {}, { data });
+      releaseNew(data, versions.data);
+      return result.schema;
+    },
+    async mock(schema, request) {
+      const { result, versions } = await client.callOnTexts<{ rows: string }>('generate_mock_data', { ...request }, { schema });
+      releaseNew(schema, versions.schema);
+      return result.rows;
+    },
+    async format(pane, text) {
+      const reply = await client.callBulk<{ text: string }>('schema_format', { pane }, text);
+      return reply.result.text;
+    },
+    library: () => client.call<SchemaLibrary>('schema_library'),
+    release: (version) => client.release(version),
+    editText: (version, edits) => documentCalls.editText(version, edits),
+    releaseText: (version) => client.release(version),
+    importText: (text, name, mediaType) => documentCalls.importText(textArg(text), name, mediaType),
+  };
+}
+
+export const schemaCalls: SchemaCalls = createSchemaCalls();
