@@ -11,12 +11,15 @@
 //                   table name, fileName?: name to hand over}, body: the JSON
 //                   text. Result {format, fileName, mediaType}, bulk body: the
 //                   exported text. A writer failure (CSV, SQL) is a call failure
-//                   with the writer's message.
+//                   with the writer's message. A blank text is not exported:
+//                   {format, blank: true}, no body (the window says there is
+//                   nothing to export).
 //   export_formats  the formats in menu order: [{format, extension, mediaType, fileName}],
 //                   fileName being today's default name.
 #include <string>
 
 #include "core/api/registry.h"
+#include "core/common/text.h"
 #include "core/convert/export.h"
 #include "core/convert/import.h"
 #include "core/document/json_builder.h"
@@ -52,6 +55,8 @@ CallOutput export_call(const CallInput& in) {
   auto id = *in.args.string("format");
   auto format = export_format_from_id(id);
   if (!format) return CallOutput::failure("Unknown export format: " + std::string(id));
+  if (is_blank(in.body))
+    return CallOutput::result(JsonBuilder().begin_object().field("format", export_format_info(*format).id).field("blank", true).end().take());
   ExportRequest request;
   request.format = *format;
   request.json_text = in.body;

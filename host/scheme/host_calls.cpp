@@ -7,7 +7,8 @@
 // export_save {format, fileName?, table?} with the JSON text as body (or textId):
 //   the export is written off the main thread, then the save dialog asks where
 //   and the host writes the file itself → {path}, {path: null} when cancelled,
-//   or the writer's or the file system's message. The exported text never
+//   {blank: true} without a dialog for a blank text, or the writer's or the
+//   file system's message. The exported text never
 //   reaches the page.
 // image_save {fileName} with an image the page drew as body (bytes as they
 //   are): the save dialog asks where and the host writes it, answered as for
@@ -85,6 +86,8 @@ CallOutput export_save_where(CallOutput exported) {
   if (!exported.ok) return exported;
   std::string suggested = "export.txt";
   if (auto answer = parse_json(exported.json); answer.ok()) {
+    // Nothing to save: no dialog, the page says so.
+    if (Args(answer.value()).boolean("blank").value_or(false)) return exported;
     auto name = Args(answer.value()).string("fileName");
     if (name && !name->empty()) suggested = std::string(*name);
   }

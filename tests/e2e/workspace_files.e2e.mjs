@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import { test, run } from './lib/harness.mjs';
 import {
-  chooseInDialog, click, dialogGone, dismissToasts, focusEditor, setText, sleep, text, waitFor, windowTitle, workspaceReady,
+  chooseInDialog, click, dialogGone, dismissToasts, focusEditor, setText, sleep, text, waitFor, waitForToast, windowTitle, workspaceReady,
 } from './workspace_support.mjs';
 import { Key } from 'selenium-webdriver';
 
@@ -118,6 +118,16 @@ test('each export format is written through the save dialog', async (h) => {
     assert.match(readFileSync(target, 'utf8'), pattern, format);
     await waitFor(h, "return !document.querySelector('[data-testid=export-menu]')");
   }
+  await dismissToasts(h);
+});
+
+test('a blank text is not exported: a warning, and no save dialog', async (h) => {
+  await setText(h, ' \n\t ');
+  await click(h, 'action-export');
+  await click(h, 'export-json');
+  await waitForToast(h, /No JSON content to export/);
+  // The core answered before any dialog would open; none did.
+  assert.throws(() => h.xdotool('search', '--onlyvisible', '--name', '^Save$'));
   await dismissToasts(h);
 });
 

@@ -31,9 +31,9 @@ export const defaultContext: WorkspaceContext = {
 };
 
 /**
- * Blank by the program's wide white space (the same set the core trims). Only Copy and
- * Export ask it: they have no core answer to take it from (the text actions, Fix and
- * the validation check are told by the core).
+ * Blank by the program's wide white space (the same set the core trims). Copy asks it
+ * (a clipboard copy needs no call to the core); the text actions, Fix, Export and the
+ * validation check are told by the core.
  */
 export function isBlank(text: string): boolean {
   return /^[\s\u00a0\ufeff\u1680\u2000-\u200a\u2028\u2029\u202f\u205f\u3000]*$/.test(text);

@@ -180,8 +180,10 @@ export function createDocumentCalls(client: CoreClient = core) {
      * Writes the export in the host, which asks where with its save dialog and writes the
      * file itself: the chosen path, or null when the dialog was cancelled.
      */
-    async saveExport(format: ExportFormat, fileName: string, text: TextArg): Promise<string | null> {
-      const result = await client.call<{ path?: unknown } | null>('export_save', { format, fileName }, text);
+    /** Where the export was saved; null when the dialog was cancelled; 'blank' when the core found nothing to export. */
+    async saveExport(format: ExportFormat, fileName: string, text: TextArg): Promise<string | null | 'blank'> {
+      const result = await client.call<{ path?: unknown; blank?: unknown } | null>('export_save', { format, fileName }, text);
+      if (result?.blank === true) return 'blank';
       return typeof result?.path === 'string' && result.path !== '' ? result.path : null;
     },
   };

@@ -149,7 +149,7 @@ describe('import', () => {
 });
 
 describe('export', () => {
-  function exportContext(answer: () => Promise<string | null>) {
+  function exportContext(answer: () => Promise<string | null | 'blank'>) {
     const saveExport = vi.fn(answer);
     const env = fakeContext(fakeCalls({ saveExport }));
     env.ctx.store.setText('[1]');
@@ -173,7 +173,7 @@ describe('export', () => {
   });
 
   it('warns on blank text and shows a writer failure', async () => {
-    const blank = exportContext(async () => '/x');
+    const blank = exportContext(async () => 'blank');
     blank.ctx.store.setText(' ');
     expect(await runExport(blank.ctx, 'json')).toBe('empty');
     const calls = fakeCalls({ saveExport: vi.fn(async () => Promise.reject(new Error('Unable to convert JSON to CSV'))) });

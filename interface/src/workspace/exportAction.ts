@@ -1,7 +1,7 @@
 // Export: the core writes the format, the host shows the save dialog and writes the
 // file. Success is told only once the file is written; a cancelled dialog says nothing.
 import { t } from '../shell/LocaleService';
-import { isBlank, type WorkspaceContext } from './context';
+import type { WorkspaceContext } from './context';
 import { failureMessage, type ExportFormat } from './documentCalls';
 
 export const EXPORT_FORMATS: readonly ExportFormat[] = ['json', 'xml', 'csv', 'yaml', 'sql', 'toml', 'toon'];
@@ -14,18 +14,17 @@ export function exportFileName(format: ExportFormat, now: Date = new Date()): st
 export type ExportOutcome = 'saved' | 'cancelled' | 'failed' | 'empty';
 
 export async function runExport(ctx: WorkspaceContext, format: ExportFormat): Promise<ExportOutcome> {
-  const { text } = ctx.store.get();
-  if (isBlank(text)) {
-    ctx.notify.warning(t('workspace.nothingToExport'));
-    return 'empty';
-  }
   const name = exportFileName(format);
-  let path: string | null;
+  let path: string | null | 'blank';
   try {
     path = await ctx.calls.saveExport(format, name, ctx.store.textArg());
   } catch (error) {
     ctx.notify.error(failureMessage(error) || t('workspace.exportFailed'));
     return 'failed';
+  }
+  if (path === 'blank') {
+    ctx.notify.warning(t('workspace.nothingToExport'));
+    return 'empty';
   }
   if (path === null) return 'cancelled';
   ctx.notify.success(t('workspace.exported').replace('{format}', format.toUpperCase()));

@@ -46,6 +46,14 @@ TEST(ConvertCalls, ExportAnswersTheTextWithNameAndMediaType) {
   EXPECT_EQ(csv.error, "Unable to convert JSON to CSV");
   EXPECT_FALSE(call("export_document", R"({"format":"ini"})", "{}", store).ok);
   EXPECT_FALSE(call("export_document", "{}", "{}", store).ok);
+  // Blank text (wide white space included) is nothing to export, in every format:
+  // no body, so the host opens no save dialog.
+  for (const char* format : {"json", "csv", "sql"}) {
+    CallOutput blank = call("export_document", std::string(R"({"format":")") + format + "\"}", " \n\t\u3000", store);
+    ASSERT_TRUE(blank.ok) << format;
+    EXPECT_EQ(compact(blank.json), std::string(R"({"format":")") + format + R"(","blank":true})");
+    EXPECT_TRUE(blank.body.empty());
+  }
 
   CallOutput formats = call("export_formats", "", "", store);
   ASSERT_TRUE(formats.ok);
