@@ -10,6 +10,8 @@ import type { TreeSession } from './treeSession';
 
 export const OVERSCAN_ROWS = 16;
 
+const TREE_KEYS = ['Enter', ' ', 'ArrowRight', 'ArrowLeft', 'ArrowDown', 'ArrowUp', 'Home', 'End', 'PageUp', 'PageDown'];
+
 export interface TreeRowsHandle {
   /** Scrolls the row into view (if needed) and moves the keyboard focus to it. */
   reveal(index: number, focus: boolean): void;
@@ -91,6 +93,11 @@ export function TreeRows(props: TreeRowsProps) {
 
   const runKey = async (key: string, index: number) => {
     if (key === 'ArrowDown' || key === 'ArrowUp') return move(key === 'ArrowDown' ? index + 1 : index - 1);
+    // Home, End and the page keys move the selection as far as the list goes, however long.
+    const count = session.cache.rowCount;
+    if (key === 'Home' || key === 'End') return move(key === 'Home' ? 0 : count - 1);
+    if (key === 'PageDown') return move(Math.min(count - 1, index + virtualizer.pageRows));
+    if (key === 'PageUp') return move(Math.max(0, index - virtualizer.pageRows));
     const row = await session.rowAt(index);
     if (!row) return undefined;
     if (key === 'Enter' || key === ' ') {
@@ -104,7 +111,7 @@ export function TreeRows(props: TreeRowsProps) {
 
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     if (event.ctrlKey || event.metaKey || event.altKey) return;
-    if (!['Enter', ' ', 'ArrowRight', 'ArrowLeft', 'ArrowDown', 'ArrowUp'].includes(event.key)) return;
+    if (!TREE_KEYS.includes(event.key)) return;
     const index = rowIndexOf(event.target);
     if (index === null) return;
     event.preventDefault();
