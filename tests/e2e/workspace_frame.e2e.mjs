@@ -9,14 +9,14 @@ import {
 test('shows the tab row, the tool links, the toolbar and the editor loaded from the program', async (h) => {
   await workspaceReady(h);
   const tabs = await h.driver.executeScript(`return Array.from(document.querySelectorAll('[role=tab]'))
-    .map((t) => [t.textContent.slice(1), t.getAttribute('aria-selected')])`);
+    .map((t) => [t.textContent, t.getAttribute('aria-selected')])`);
   assert.deepEqual(tabs, [
     ['Tree', 'false'], ['Graph', 'false'], ['Node', 'false'], ['Table', 'false'],
     ['Text', 'true'], ['Stats', 'false'], ['JQ Filter', 'false'],
   ]);
   const links = await h.driver.executeScript(
     "return Array.from(document.querySelectorAll('#tour-nav-tools a, #tour-nav-tools > ul > li > button')).map((a) => a.textContent)");
-  assert.deepEqual(links, ['Viewer', 'Diff', 'Schema', 'JWT Decoder', 'More ▾']);
+  assert.deepEqual(links, ['Viewer', 'Diff', 'Schema', 'JWT Decoder', 'More']);
   const labels = await h.driver.executeScript(
     "return Array.from(document.querySelectorAll('.qn-toolbar-actions .qn-tool-label')).map((l) => l.textContent)");
   assert.deepEqual(labels, ['Paste', 'Copy', 'Beautify', 'Minify', 'Stringify', 'Parse', 'Perf On', 'Fix JSON', 'Clear', 'Import', 'Export']);
@@ -106,7 +106,7 @@ test('dual mode shows text and view side by side; the divider drags and moves by
     "localStorage.setItem('json-viewer-dual-mode', 'true'); window.dispatchEvent(new Event('quillon-editor-prefs'))");
   const divider = await h.driver.wait(async () => (await h.driver.findElements(By.css('[data-testid=split-divider]')))[0], 5000);
   const selected = await h.driver.executeScript(
-    "return Array.from(document.querySelectorAll('[role=tab][aria-selected=true]')).map((t) => t.textContent.slice(1))");
+    "return Array.from(document.querySelectorAll('[role=tab][aria-selected=true]')).map((t) => t.textContent)");
   assert.deepEqual(selected, ['Tree', 'Text']);
   const area = await (await byTestId(h, 'main-area')).getRect();
   const before = await divider.getRect();

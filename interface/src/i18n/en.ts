@@ -22,6 +22,9 @@ export const en: Dictionary = {
     types: 'Types',
     more: 'More',
     account: 'Account',
+    main: 'Main navigation',
+    homeTitle: 'Quillon JSON viewer home',
+    logoAlt: 'Quillon logo \u2013 Online JSON Viewer',
   },
   more: {
     encoderDecoder: 'Encoder/Decoder',
@@ -46,7 +49,7 @@ export const en: Dictionary = {
     version: 'Version',
     checkUpdates: 'Check for updates',
     checkingUpdates: 'Checking for updates',
-    checkingUpdatesHint: 'Looking for a newer Windows build\u2026',
+    checkingUpdatesHint: 'Looking for a newer Linux build\u2026',
     upToDate: 'You\u2019re up to date',
     updateAvailable: 'Update available',
     updateAvailableBody: 'A newer Quillon is ready:',
@@ -56,7 +59,7 @@ export const en: Dictionary = {
     updateErrorTitle: 'Could not check for updates',
     updateError: 'Something went wrong while checking for updates.',
     updateDownloadHint:
-      'This opens the installer in your browser. Run it to replace this app, then relaunch Quillon.',
+      'This opens the download in your browser. Install the new package, then relaunch Quillon.',
     openingInstaller: 'Opening installer\u2026',
   },
   actions: {

@@ -9,6 +9,7 @@ import { SchemaScreen } from '../tools/schema/SchemaScreen';
 import { TypeGeneratorScreen } from '../tools/types/TypeGeneratorScreen';
 import { WorkspaceCloseGuard } from '../workspace/WorkspaceCloseGuard';
 import { WorkspaceScreen } from '../workspace/WorkspaceScreen';
+import { useLocale } from './LocaleService';
 import { Notifications } from './Notifications';
 import { ROUTES, WORKSPACE_ROUTE } from './routes';
 
@@ -29,6 +30,9 @@ function ToolScreen({ path, name }: { path: string; name: string }) {
 
 /** The screens by route; the router around them is the caller's (hash router in the app). */
 export function AppRoutes() {
+  // A language switch draws every mounted screen again with the new texts; nothing is
+  // remounted, so the workspace keeps its editor and views as they are.
+  useLocale();
   return (
     <>
       <Routes>

@@ -9,6 +9,19 @@ import type { ViewType, WorkspaceTab } from '../workspace/workspaceStore';
 import { NAVIGATE_EVENT, VIEW_TAB_EVENT, navigateTarget, parkViewTabRequest } from './hostNavigation';
 import { t } from './LocaleService';
 import { WORKSPACE_ROUTE } from './routes';
+import { SettingsPanel } from './SettingsPanel';
+import {
+  CheckMarkIcon,
+  ChevronDownIcon,
+  FilterIcon,
+  GraphIcon,
+  NodeIcon,
+  StatsIcon,
+  TableIcon,
+  TextIcon,
+  TreeIcon,
+  type ShellIcon,
+} from './shellIcons';
 import { sessionStore } from './stores';
 
 export const TOUR_OPEN_MORE_EVENT = 'quillon-tour-open-more';
@@ -23,17 +36,17 @@ export interface NavigationBarProps {
   onStartTour?: () => void;
 }
 
-const VIEW_TABS: { view: ViewType; icon: string }[] = [
-  { view: 'tree', icon: '\u2261' },
-  { view: 'graph', icon: '\u2734' },
-  { view: 'node', icon: '\u25c8' },
-  { view: 'table', icon: '\u25a6' },
+const VIEW_TABS: { view: ViewType; Icon: ShellIcon }[] = [
+  { view: 'tree', Icon: TreeIcon },
+  { view: 'graph', Icon: GraphIcon },
+  { view: 'node', Icon: NodeIcon },
+  { view: 'table', Icon: TableIcon },
 ];
 
-const OTHER_TABS: { tab: 'text' | 'stats' | 'jq'; icon: string }[] = [
-  { tab: 'text', icon: '\u270e' },
-  { tab: 'stats', icon: '\u2211' },
-  { tab: 'jq', icon: '\u2a0d' },
+const OTHER_TABS: { tab: 'text' | 'stats' | 'jq'; Icon: ShellIcon }[] = [
+  { tab: 'text', Icon: TextIcon },
+  { tab: 'stats', Icon: StatsIcon },
+  { tab: 'jq', Icon: FilterIcon },
 ];
 
 const TOOL_LINKS = [
@@ -131,22 +144,22 @@ export function NavigationBar({
   const moreCurrent = ['/encoder-decoder', '/json-types', '/compare-view'].includes(pathname);
 
   return (
-    <header className="qn-nav" aria-label="Main navigation" data-testid="navigation-bar">
+    <header className="qn-nav" aria-label={t('nav.main')} data-testid="navigation-bar">
       <Link
         to={WORKSPACE_ROUTE}
         className="qn-nav-home"
         aria-label={t('home')}
-        title="Quillon JSON viewer home"
+        title={t('nav.homeTitle')}
         data-testid="nav-home"
         onClick={onLogoClick}
       >
-        <img src="favicon.svg" width={25} height={25} alt="Quillon logo – Online JSON Viewer" />
+        <img src="favicon.svg" width={25} height={25} alt={t('nav.logoAlt')} />
       </Link>
 
       {showViewTabs && (
         <div className="qn-tab-row" role="tablist" aria-label={t('tabs.viewOptions')} data-testid="tab-row">
           <div className="qn-tab-group" id="tour-tab-viewer" data-tour="tour-tab-viewer">
-            {VIEW_TABS.map(({ view, icon }) => (
+            {VIEW_TABS.map(({ view, Icon }) => (
               <button
                 key={view}
                 type="button"
@@ -161,14 +174,14 @@ export function NavigationBar({
                 }}
               >
                 <span className="qn-icon" aria-hidden="true">
-                  {icon}
+                  <Icon />
                 </span>
                 {t(`tabs.${view}`)}
               </button>
             ))}
           </div>
           <span className="qn-tab-separator" aria-hidden="true" />
-          {OTHER_TABS.map(({ tab, icon }) => (
+          {OTHER_TABS.map(({ tab, Icon }) => (
             <button
               key={tab}
               type="button"
@@ -180,7 +193,7 @@ export function NavigationBar({
               onClick={() => onTabChange?.(tab)}
             >
               <span className="qn-icon" aria-hidden="true">
-                {icon}
+                <Icon />
               </span>
               {t(`tabs.${tab}`)}
             </button>
@@ -220,7 +233,8 @@ export function NavigationBar({
                 setMoreOpen((open) => !open);
               }}
             >
-              {t('nav.more')} <span aria-hidden="true">▾</span>
+              {t('nav.more')}
+              <ChevronDownIcon size={12} />
             </button>
             {moreOpen && (
               <div ref={moreMenu} className="qn-more-menu" role="menu" aria-label={t('aria.moreTools')}>
@@ -238,7 +252,7 @@ export function NavigationBar({
                     }}
                   >
                     <span className="qn-check" aria-hidden="true">
-                      {pathname === entry.route ? '✓' : ''}
+                      {pathname === entry.route && <CheckMarkIcon />}
                     </span>
                     {t(entry.label)}
                   </button>
@@ -248,6 +262,7 @@ export function NavigationBar({
           </li>
         </ul>
       </nav>
+      <SettingsPanel />
     </header>
   );
 }
