@@ -11,6 +11,7 @@
 #include "core/document/parse.h"
 #include "core/document/json_builder.h"
 #include "core/document/write.h"
+#include "core/query/held_output.h"
 #include "core/query/jsonpath.h"
 #include "core/query/jsonpath_builder.h"
 #include "core/query/parse_message.h"
@@ -63,7 +64,27 @@ CallOutput jsonpath_call(const CallInput& in) {
   if (!source.document) return CallOutput::failure(source.error);
   auto output = jsonpath_output(expression, *source.document);
   if (!output.ok()) return CallOutput::failure(output.error().message);
-  return CallOutput::bulk("null", std::move(output.value()));
+  if (output.value().size() <= kShownWholeBytes) return CallOutput::bulk("null", std::move(output.value()));
+  JsonBuilder b;
+  b.begin_object();
+  add_output_members(b, std::move(output.value()));
+  return CallOutput::result(b.end().take());
+}
+
+constexpr const char* kOutputGone = "The output is no longer held";
+
+CallOutput lines_call(const CallInput& in) {
+  auto output = held_outputs().get(*in.args.count("outputId"));
+  if (!output) return CallOutput::failure(kOutputGone);
+  JsonBuilder b;
+  b.begin_object().field("lineCount", output->line_count());
+  add_line_window(b, *output, *in.args.count("from"), *in.args.count("count"));
+  return CallOutput::result(b.end().take());
+}
+
+CallOutput release_output_call(const CallInput& in) {
+  held_outputs().release(*in.args.count("outputId"));
+  return CallOutput::result("null");
 }
 
 CallOutput suggest_call(const CallInput& in) {
@@ -99,9 +120,12 @@ CallOutput build_call(const CallInput& in) {
 
 void register_query_calls(std::vector<CallEntry>& table) {
   const auto S = ArgType::String;
+  const auto C = ArgType::Count;
   const ArgSpec document{"documentId", ArgType::Count, kOptional};
   table.insert(table.end(), {
-      {"jsonpath", Lane::Pool, {document, {"expression", S}}, jsonpath_call, "Evaluates a JSONPath expression over a stored document or the body; the matches as an indented array (body), null when blank"},
+      {"jsonpath", Lane::Pool, {document, {"expression", S}}, jsonpath_call, "Evaluates a JSONPath expression over a stored document or the body; the matches as an indented array (body), null when blank; a big one held: {result: null, output}"},
+      {"query_lines", Lane::Pool, {{"outputId", C}, {"from", C}, {"count", C}}, lines_call, "A window of a held query output's lines: {lineCount, lines}"},
+      {"query_release", Lane::Pool, {{"outputId", C}}, release_output_call, "Forgets a held query output"},
       {"suggest_queries", Lane::Pool, {document, {"mode", S, kOptional}}, suggest_call, "Quick filters (mode jq or jsonpath) for a stored document or the body: [{label, value, tip}]"},
       {"jsonpath_builder_fields", Lane::Pool, {document}, builder_fields_call, "Field names for the JSONPath builder: the first record's members, at most 30"},
       {"build_jsonpath", Lane::Pool, {{"field", S}, {"operator", S, kOptional}, {"value", S, kOptional}}, build_call, "Builds a JSONPath expression from a field, an operator and a value"},

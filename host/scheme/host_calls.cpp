@@ -1,6 +1,9 @@
-// jq_run {requestId, filter} with the JSON text as body → {superseded, result, error};
-//   a newer request kills the filter still running.
-// jq_close {} stops the worker (the JQ tab went away).
+// jq_ping {} → {error}: null once the jq engine has started, else why it could not.
+// jq_run {requestId, filter} with the JSON text as body → {superseded, result, error},
+//   or, for an output over 1 MB, result null and output {outputId, lineCount, bytes,
+//   lines} (held_output.h); a newer request kills the filter still running.
+// jq_close {} stops the worker and forgets the held outputs (the JQ tab went away).
+// query_copy {outputId} puts a held output on the clipboard → {bytes}.
 // file_read {path} → {size, textId?} with the file's text as body (a big one held
 //   for the page to name); file_write {path} with the text as body → null. Both
 //   serve only paths the user chose in this run.
@@ -16,6 +19,7 @@
 #include "host/scheme/host_calls.h"
 
 #include <glib.h>
+#include <gtk/gtk.h>
 
 #include <algorithm>
 #include <memory>
@@ -23,6 +27,7 @@
 #include "core/api/document_store.h"
 #include "core/document/json_builder.h"
 #include "core/document/parse.h"
+#include "core/query/held_output.h"
 #include "core/query/jq_worker_client.h"
 #include "host/app/dialogs.h"
 #include "host/common/host_context.h"
@@ -60,16 +65,60 @@ CallOutput file_write(const CallInput& in) {
   return written.ok() ? CallOutput::result("null") : CallOutput::failure(written.error().message);
 }
 
+CallOutput jq_ping(const CallInput&) {
+  Status started = jq_client().start();
+  std::optional<std::string> error;
+  if (!started.ok()) error = started.error().message;
+  return CallOutput::result(json_object_with("error", error));
+}
+
 CallOutput jq_run(const CallInput& in) {
   JqAnswer answer = jq_client().run(*in.args.count("requestId"), in.body, *in.args.string("filter"));
   JsonBuilder b;
-  b.begin_object().field("superseded", answer.superseded).field("result", answer.result).field("error", answer.error);
+  b.begin_object().field("superseded", answer.superseded).field("error", answer.error);
+  if (answer.result) add_output_members(b, std::move(*answer.result));
+  else b.field("result", nullptr);
   return CallOutput::result(b.end().take());
 }
 
 CallOutput jq_close(const CallInput&) {
   jq_client().close();
+  held_outputs().clear();
   return CallOutput::result("null");
+}
+
+constexpr const char* kOutputGone = "The output is no longer held";
+
+CallOutput query_copy_check(const CallInput& in) {
+  const auto id = *in.args.count("outputId");
+  if (!held_outputs().get(id)) return CallOutput::failure(kOutputGone);
+  return CallOutput::result(json_object_with("outputId", id));
+}
+
+// On the main thread: the output goes on the clipboard by reference; GTK asks
+// for the text only when something pastes it.
+CallOutput query_copy_to_clipboard(CallOutput checked) {
+  if (!checked.ok) return checked;
+  std::shared_ptr<const HeldOutput> output;
+  if (auto answer = parse_json(checked.json); answer.ok())
+    if (auto id = Args(answer.value()).count("outputId")) output = held_outputs().get(*id);
+  if (!output) return CallOutput::failure(kOutputGone);
+  static const GtkTargetEntry targets[] = {{const_cast<gchar*>("UTF8_STRING"), 0, 0},
+                                           {const_cast<gchar*>("text/plain;charset=utf-8"), 0, 0},
+                                           {const_cast<gchar*>("TEXT"), 0, 0},
+                                           {const_cast<gchar*>("STRING"), 0, 0}};
+  auto* kept = new std::shared_ptr<const HeldOutput>(output);
+  auto give = [](GtkClipboard*, GtkSelectionData* data, guint, gpointer kept) {
+    const std::string& text = (*static_cast<std::shared_ptr<const HeldOutput>*>(kept))->text();
+    gtk_selection_data_set_text(data, text.data(), static_cast<gint>(text.size()));
+  };
+  auto forget = [](GtkClipboard*, gpointer kept) { delete static_cast<std::shared_ptr<const HeldOutput>*>(kept); };
+  GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+  if (!gtk_clipboard_set_with_data(clipboard, targets, G_N_ELEMENTS(targets), give, forget, kept)) {
+    delete kept;
+    return CallOutput::failure("The clipboard could not be set");
+  }
+  return CallOutput::result(json_object_with("bytes", output->text().size()));
 }
 
 // Off the main thread: the export itself, by the core's export call (export_save
@@ -109,8 +158,10 @@ const std::vector<HostCall>& host_calls() {
         {{"image_save", W, {{"fileName", S}}, image_pass, "Saves the body (an image the page drew) where the user chooses"}, export_save_where},
         {{"file_read", W, {{"path", S}}, file_read, "Reads a file the user chose; its text as the body"}},
         {{"file_write", W, {{"path", S}}, file_write, "Writes the body to a file the user chose"}},
-        {{"jq_close", W, {}, jq_close, "Stops the jq worker"}},
+        {{"jq_close", W, {}, jq_close, "Stops the jq worker and forgets the held query outputs"}},
+        {{"jq_ping", W, {}, jq_ping, "Starts the jq worker if needed: {error: null} once its engine is ready"}},
         {{"jq_run", W, {{"requestId", ArgType::Count}, {"filter", S}}, jq_run, "Runs a jq filter over the body in the worker process"}},
+        {{"query_copy", W, {{"outputId", ArgType::Count}}, query_copy_check, "Puts a held query output on the clipboard"}, query_copy_to_clipboard},
     };
     std::sort(table.begin(), table.end(), [](const HostCall& a, const HostCall& b) { return a.entry.name < b.entry.name; });
     return table;

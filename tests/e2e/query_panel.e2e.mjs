@@ -1,7 +1,8 @@
 // The query panel in the real window: jq and JSONPath answers as exact numbered lines,
 // jq's first error line in the error bar, and a quick filter chip applied.
 import assert from 'node:assert/strict';
-import { readFileSync, readdirSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { test, run } from './lib/harness.mjs';
 import { clipboardText } from './tool_support.mjs';
 import { click, setText, waitFor, workspaceReady } from './workspace_support.mjs';
@@ -181,4 +182,103 @@ test('Syntax Help shows the reference of the current mode and closes', async (h)
   await waitFor(h, "return !document.querySelector('[data-testid=query-syntax]')");
 });
 
-await run(import.meta.url);
+// A document whose identity output is over 1 MB: the host holds it and the panel
+// fetches the lines it draws.
+const RECORDS = Array.from({ length: 30000 }, (_, id) => ({ id, name: `item ${id}` }));
+const BIG_OUTPUT = JSON.stringify(RECORDS, null, 2);
+
+/** The drawn rows as [number, text], once each equals the output's line of that number. */
+async function rowsMatch(h, expectedLines, near) {
+  return waitFor(h, `const rows = Array.from(document.querySelectorAll('[data-testid=query-line]'));
+    const lines = arguments[0];
+    const drawn = rows.map((r) => [Number(r.children[0].textContent), r.children[1].textContent]);
+    const ok = drawn.length > 10 && drawn.some(([n]) => Math.abs(n - arguments[1]) < 5) &&
+      drawn.every(([n, text]) => text === (lines[n - 1] === '' ? ' ' : lines[n - 1]));
+    return ok && drawn;`, 20000, expectedLines, near);
+}
+
+test('a big output is drawn by windows as it scrolls, and Copy puts all of it on the clipboard', async (h) => {
+  assert.ok(BIG_OUTPUT.length > 1 << 20);
+  const expected = BIG_OUTPUT.split('\n');
+  await openQuery(h, JSON.stringify(RECORDS));
+  await waitFor(h, `return document.querySelector('[data-testid=query-status-left]').textContent === arguments[0]`, 20000,
+    `${expected.length} lines`);
+  await rowsMatch(h, expected, 1);
+
+  for (const line of [40001, expected.length]) {
+    await h.driver.executeScript(`const box = document.querySelector('[data-testid=query-output]');
+      box.scrollTop = (arguments[0] - 1) * 20; box.dispatchEvent(new Event('scroll'));`, line);
+    await rowsMatch(h, expected, line);
+  }
+
+  await click(h, 'query-copy');
+  let copied;
+  await h.driver.wait(async () => (copied = await clipboardText(h)).length === BIG_OUTPUT.length, 15000).catch(() => {});
+  assert.equal(copied.length, BIG_OUTPUT.length);
+  assert.ok(copied === BIG_OUTPUT, 'the clipboard holds the whole output');
+});
+
+test('quick typing runs one evaluation, and the latest answer wins', async (h) => {
+  await openQuery(h, '{"a": [7, 8]}');
+  await linesBecome(h, numbered(['{', '  "a": [', '    7,', '    8', '  ]', '}']));
+  await h.driver.executeScript(`window.__jqRuns = 0;
+    const send = window.fetch;
+    window.fetch = (input, init) => {
+      if (String(input).includes('jq_run')) window.__jqRuns++;
+      return send(input, init);
+    };
+    const input = document.querySelector('[data-testid=query-input]');
+    const set = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+    for (const value of ['.a', '.a[', '.a[1]']) {
+      set.call(input, value);
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+    }`);
+  await linesBecome(h, numbered(['8']));
+  assert.equal(await h.driver.executeScript('return window.__jqRuns'), 1);
+});
+
+// WebKit's text field holds at most 524,288 characters: a longer filter is cut there.
+test('bad input: an allocation without bound is overtaken; a big filter answers, a megabyte one is an error', async (h) => {
+  await openQuery(h, '{"n": 1}');
+  await linesBecome(h, numbered(['{', '  "n": 1', '}']));
+  await typeExpression(h, '[range(1e9)]');
+  await waitFor(h, "return document.querySelector('[data-testid=query-status-left]').textContent === 'Processing...'");
+  await typeExpression(h, '"' + 'x'.repeat(500000) + '" | length');
+  await linesBecome(h, numbered(['500000']));
+  assert.equal(await h.driver.executeScript("return document.querySelector('[data-testid=query-error]')"), null);
+
+  await typeExpression(h, '"' + 'x'.repeat(1000000) + '" | length');
+  const error = await waitFor(h, "const e = document.querySelector('[data-testid=query-error] pre'); return e && e.textContent");
+  assert.match(error, /^jq: error: syntax error/);
+  await typeExpression(h, '.n');
+  await linesBecome(h, numbered(['1']));
+});
+
+test('the syntax reference link is handed to the desktop; an address off the list is refused', async (h) => {
+  await openQuery(h, '[1]');
+  await click(h, 'query-syntax-toggle');
+  await click(h, 'query-syntax-link');
+  let opened;
+  await h.driver.wait(() => existsSync(openedLog(h)) && (opened = readFileSync(openedLog(h), 'utf8')).includes('\n'), 15000)
+    .catch(() => {});
+  assert.equal(opened, 'https://jqlang.org/manual/\n');
+  for (const url of ['https://jqlang.org/manual/x', 'https://jqlang.org/manual', 'https://goessner.net/articles/JsonPath/?q']) {
+    assert.deepEqual(await h.invoke('open_external_url', { url }), { ok: false, error: 'That download link is not allowed.' }, url);
+  }
+});
+
+// The desktop's browser for this test's HOME: a script that writes down each address.
+const openedLog = (h) => join(h.files, 'opened.txt');
+function fakeBrowser(h) {
+  const script = h.file('browser.sh', `#!/bin/sh\nprintf '%s\\n' "$1" >> '${openedLog(h)}'\n`);
+  chmodSync(script, 0o755);
+  const apps = join(h.home, '.local/share/applications');
+  mkdirSync(apps, { recursive: true });
+  writeFileSync(join(apps, 'e2e-browser.desktop'),
+    `[Desktop Entry]\nType=Application\nName=E2E Browser\nExec=${script} %u\nMimeType=x-scheme-handler/https;x-scheme-handler/http;\n`);
+  writeFileSync(join(h.home, '.config/mimeapps.list'),
+    '[Default Applications]\nx-scheme-handler/https=e2e-browser.desktop\nx-scheme-handler/http=e2e-browser.desktop\n');
+  return [];
+}
+
+await run(import.meta.url, { launchArgs: fakeBrowser });

@@ -37,7 +37,7 @@ CallOutput command(const std::string& name, std::string_view args) {
 }
 
 TEST(HostCalls, TheTableRoutesEachNameAndNoneHidesACoreCall) {
-  for (const char* name : {"file_read", "file_write", "export_save", "jq_run", "jq_close"}) {
+  for (const char* name : {"file_read", "file_write", "export_save", "jq_ping", "jq_run", "jq_close", "query_copy"}) {
     const HostCall* call = find_host_call(name);
     ASSERT_NE(call, nullptr) << name;
     EXPECT_EQ(call->entry.name, name);
@@ -45,8 +45,9 @@ TEST(HostCalls, TheTableRoutesEachNameAndNoneHidesACoreCall) {
   }
   EXPECT_EQ(find_host_call("parse_document"), nullptr);
   for (const HostCall& call : host_calls()) EXPECT_EQ(find_call(call.entry.name), nullptr) << call.entry.name;
-  // Only export_save has a part for the main thread (its dialog).
+  // The main thread's parts: the save dialog, and the clipboard.
   EXPECT_TRUE(find_host_call("export_save")->on_main);
+  EXPECT_TRUE(find_host_call("query_copy")->on_main);
   EXPECT_FALSE(find_host_call("file_read")->on_main);
 }
 
@@ -55,6 +56,8 @@ TEST(HostCalls, ArgumentsAreCheckedBeforeAnythingRuns) {
   EXPECT_EQ(host_call("file_write", R"({"path":7})", "x").error,
             "invalid args `path` for call `file_write`: expected a string");
   EXPECT_EQ(host_call("jq_run", R"({"filter":"."})", "1").error, "call jq_run missing required key requestId");
+  // An output the host no longer holds is refused before the clipboard is touched.
+  EXPECT_EQ(host_call("query_copy", R"({"outputId":424242})").error, "The output is no longer held");
   EXPECT_EQ(host_call("export_save", R"({"fileName":"a.csv"})", "[]").error,
             "call export_save missing required key format");
   // A failure passes the main-thread part untouched: no dialog opens.

@@ -32,6 +32,29 @@ TEST(QueryCalls, JsonPathOnTheBodyOrAStoredDocument) {
   EXPECT_TRUE(out.body.empty());
 }
 
+// A big output stays in the core under an id; the page asks for its lines by window.
+TEST(QueryCalls, ABigJsonPathOutputIsHeldAndReadByWindows) {
+  DocumentStore store;
+  std::string doc = "[";
+  for (int i = 0; i < 60000; ++i) doc += (i ? ",\"" : "\"") + std::to_string(i) + "-padding-padding\"";
+  doc += "]";
+  CallOutput out = call("jsonpath", R"({"expression": "$[*]"})", doc, store);
+  ASSERT_TRUE(out.ok) << out.error;
+  EXPECT_TRUE(out.body.empty());
+  auto answer = parse_json(out.json).value();
+  NodeId output = *answer.find(answer.root(), "output");
+  const auto id = static_cast<std::uint64_t>(answer.number(*answer.find(output, "outputId")));
+  EXPECT_EQ(answer.number(*answer.find(output, "lineCount")), 60002);
+  EXPECT_EQ(answer.string(answer.child(*answer.find(output, "lines"), 1)), "  \"0-padding-padding\",");
+
+  const std::string window = R"({"outputId": )" + std::to_string(id) + R"(, "from": 60000, "count": 5})";
+  out = call("query_lines", window, "", store);
+  ASSERT_TRUE(out.ok) << out.error;
+  EXPECT_EQ(out.json, R"({"lineCount":60002,"lines":["  \"59999-padding-padding\"","]"]})");
+  EXPECT_TRUE(call("query_release", R"({"outputId": )" + std::to_string(id) + "}", "", store).ok);
+  EXPECT_EQ(call("query_lines", window, "", store).error, "The output is no longer held");
+}
+
 TEST(QueryCalls, SuggestionsAndBuilder) {
   DocumentStore store;
   CallOutput out = call("suggest_queries", R"({"mode": "jq"})", "[1, 2]", store);

@@ -154,5 +154,30 @@ TEST(JqRun, ResultTextFromRawOutput) {
   EXPECT_TRUE(check_jq_engine().ok());
 }
 
+// A filter of a megabyte, of a few shapes: each compiles and runs, or answers jq's
+// error; none takes the process down.
+TEST(JqRun, MegabyteFiltersAnswer) {
+  auto repeat = [](std::string_view piece, std::size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+  };
+  std::string sum = "1";
+  sum += repeat("+1", 500000);
+  const Case cases[] = {
+      {"null", nullptr, "500001"},
+      {"null", nullptr, "ERROR jq: error: memory exhausted at <top-level>, line 1, column 9997:"},
+      {"null", nullptr, "1000000"},
+  };
+  // (A chain of 500,000 `.a` compiles for seconds before jq refuses it as too long.)
+  const std::string filters[] = {sum, repeat("[", 500000) + repeat("]", 500000),
+                                 "\"" + repeat("x", 1000000) + "\" | length"};
+  for (std::size_t i = 0; i < std::size(filters); ++i) {
+    std::string got = shown(cases[i].json, filters[i]);
+    EXPECT_EQ(got.substr(0, 200), cases[i].expected) << filters[i].substr(0, 20);
+  }
+}
+
 }  // namespace
 }  // namespace quillon

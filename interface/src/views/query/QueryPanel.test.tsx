@@ -10,19 +10,21 @@ interface Pending {
   resolve: (answer: JqAnswer) => void;
 }
 
-function fakeQueryCalls(probe: JqAnswer = { superseded: false, result: 'null', error: null }) {
+function fakeQueryCalls(engineError: string | null = null) {
   const jq: Pending[] = [];
-  let first = true;
   const calls: QueryCalls = {
-    runJq: vi.fn((_id: number, filter: string, text) => {
-      if (first) {
-        first = false;
-        return Promise.resolve(probe);
-      }
-      return new Promise<JqAnswer>((resolve) => jq.push({ filter, text: text.text, resolve }));
-    }),
+    pingJq: vi.fn(async () => engineError),
+    runJq: vi.fn(
+      (_id: number, filter: string, text) => new Promise<JqAnswer>((resolve) => jq.push({ filter, text: text.text, resolve })),
+    ),
     closeJq: vi.fn(),
     jsonpath: vi.fn(async () => '[]'),
+    lines: vi.fn(async (_id: number, from: number, count: number) => ({
+      lineCount: 10_000,
+      lines: Array.from({ length: count }, (_, i) => `line ${from + i + 1}`),
+    })),
+    releaseOutput: vi.fn(),
+    copyOutput: vi.fn(async () => {}),
     suggestions: vi.fn(async () => [{ label: 'Length', value: 'length', tip: 'Count items or keys' }]),
     builderFields: vi.fn(async () => ['age', 'name']),
     buildJsonpath: vi.fn(async (field: string) => `$[?(@.${field}>0)]`),
@@ -99,7 +101,7 @@ describe('query panel', () => {
   it('an engine that cannot start shows why, keeps Apply off, and JSONPath still answers', async () => {
     const { ctx } = fakeContext();
     ctx.store.setText('{"id":1}');
-    const { calls } = fakeQueryCalls({ superseded: false, result: null, error: 'Failed to initialize jq: no libjq' });
+    const { calls } = fakeQueryCalls('Failed to initialize jq: no libjq');
     render(<QueryPanel ctx={ctx} fontFamily="monospace" calls={calls} />);
     await flush();
     expect(screen.getByTestId('query-error').textContent).toBe('Failed to initialize jq: no libjq');
@@ -111,6 +113,34 @@ describe('query panel', () => {
     await act(async () => vi.advanceTimersByTime(300));
     expect(calls.jsonpath).toHaveBeenCalledWith('$', expect.objectContaining({ text: '{"id":1}' }));
     expect(lines()).toEqual(['1[]']);
+  });
+
+  it('draws a big output the host holds by windows, copies it through the host, and releases it when replaced', async () => {
+    const { ctx, shown } = fakeContext();
+    ctx.store.setText('[1]');
+    const { calls, jq } = fakeQueryCalls();
+    render(<QueryPanel ctx={ctx} fontFamily="monospace" calls={calls} />);
+    await flush();
+    const output = { outputId: 7, lineCount: 10_000, bytes: 2_000_000, lines: ['[', '  1,'] };
+    act(() => jq[0].resolve({ superseded: false, result: null, output, error: null }));
+    await flush();
+    expect(status()).toBe('10000 lines');
+    // The rows in view past the first lines come from the host.
+    expect(calls.lines).toHaveBeenCalledWith(7, 0, expect.any(Number));
+    expect(lines().slice(2, 4)).toEqual(['3line 3', '4line 4']);
+
+    fireEvent.click(screen.getByTestId('query-copy'));
+    await flush();
+    expect(calls.copyOutput).toHaveBeenCalledWith(7);
+    expect(ctx.clipboard.writeText).not.toHaveBeenCalled();
+    expect(shown).toContainEqual(['success', 'Copied to clipboard!']);
+
+    fireEvent.change(input(), { target: { value: 'length' } });
+    await act(async () => vi.advanceTimersByTime(300));
+    act(() => jq[1].resolve({ superseded: false, result: '1', error: null }));
+    await flush();
+    expect(lines()).toEqual(['11']);
+    expect(calls.releaseOutput).toHaveBeenCalledWith(7);
   });
 
   it('with no text asks for JSON in the Text tab and sends no filter', async () => {

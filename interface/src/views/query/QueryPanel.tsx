@@ -2,15 +2,27 @@
 // 300 ms after the expression or the text stops changing (at once on Apply), the answer
 // shown as numbered lines. jq runs in the host's worker process; only the answer to the
 // latest request is shown. The text is named by its version, never resent per keystroke.
+// An output over 1 MB stays in the host: its lines are fetched as they come into view.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { t } from '../../shell/LocaleService';
 import { defaultContext, isBlank, type WorkspaceContext } from '../../workspace/context';
 import { useWorkspace } from '../../workspace/workspaceStore';
+import { HeldLines, textLines, type LineSource } from './heldLines';
 import { OutputLines } from './OutputLines';
 import { splitLines } from './outputLines';
 import { QueryBuilder } from './QueryBuilder';
 import { SyntaxReference } from './SyntaxReference';
-import { errorMessage, nextRequestId, queryCalls, type BuilderOperator, type QueryCalls, type QueryMode, type Suggestion } from './queryCalls';
+import {
+  errorMessage,
+  nextRequestId,
+  queryCalls,
+  type BuilderOperator,
+  type HeldOutput,
+  type QueryCalls,
+  type QueryMode,
+  type QueryOutput,
+  type Suggestion,
+} from './queryCalls';
 import './query.css';
 
 export const EVALUATION_DELAY_MS = 300;
@@ -24,12 +36,28 @@ export interface QueryPanelProps {
 }
 
 interface Answer {
+  /** The output's text, or '' (none, or held by the host). */
   output: string;
+  held: HeldOutput | null;
   error: string | null;
   loading: boolean;
 }
 
-const NO_ANSWER: Answer = { output: '', error: null, loading: false };
+const NO_ANSWER: Answer = { output: '', held: null, error: null, loading: false };
+
+function shown(output: QueryOutput | null): Answer {
+  if (output !== null && typeof output === 'object') return { output: '', held: output, error: null, loading: false };
+  return { output: output ?? '', held: null, error: null, loading: false };
+}
+
+function failed(error: string): Answer {
+  return { output: '', held: null, error, loading: false };
+}
+
+/** The held output's id while this answer shows one. */
+function heldId(answer: Answer): number | null {
+  return answer.held?.outputId ?? null;
+}
 
 function Spinner() {
   return <span className="qn-spinner qn-query-spinner" aria-hidden="true" />;
@@ -96,16 +124,16 @@ export function QueryPanel({ fontFamily, ctx = defaultContext, calls = queryCall
         .then((answer) => {
           if (!alive.current || answer.superseded || latestJq.current !== id) return;
           if (answer.error !== null && answer.error.startsWith(INIT_FAILURE)) {
-            setJq({ output: '', error: answer.error, loading: false });
+            setJq(failed(answer.error));
             return;
           }
           setReady(true);
-          if (answer.error !== null) setJq({ output: '', error: answer.error, loading: false });
-          else setJq({ output: answer.result ?? '', error: null, loading: false });
+          if (answer.error !== null) setJq(failed(answer.error));
+          else setJq(shown(answer.output ?? answer.result));
         })
         .catch((error: unknown) => {
           if (!alive.current || latestJq.current !== id) return;
-          setJq({ output: '', error: errorMessage(error) || t('query.workerError'), loading: false });
+          setJq(failed(errorMessage(error) || t('query.workerError')));
         });
     },
     [calls, ctx],
@@ -124,11 +152,11 @@ export function QueryPanel({ fontFamily, ctx = defaultContext, calls = queryCall
       calls
         .jsonpath(path, textArg)
         .then((output) => {
-          if (alive.current && latestJsonpath.current === sequence) setJsonpath({ output: output ?? '', error: null, loading: false });
+          if (alive.current && latestJsonpath.current === sequence) setJsonpath(shown(output));
+          else if (output !== null && typeof output === 'object') calls.releaseOutput(output.outputId);
         })
         .catch((error: unknown) => {
-          if (alive.current && latestJsonpath.current === sequence)
-            setJsonpath({ output: '', error: errorMessage(error) || t('query.invalidJsonPath'), loading: false });
+          if (alive.current && latestJsonpath.current === sequence) setJsonpath(failed(errorMessage(error) || t('query.invalidJsonPath')));
         });
     },
     [calls, ctx],
@@ -147,18 +175,20 @@ export function QueryPanel({ fontFamily, ctx = defaultContext, calls = queryCall
     timer.current = setTimeout(evaluateNow, EVALUATION_DELAY_MS);
   }, [evaluateNow]);
 
-  // The worker is asked once on opening, so the engine's state is known before any
-  // filter (and with no text at all); leaving the tab stops it.
+  // The worker is started on opening, so the engine's state is known before any filter
+  // (and with no text at all); leaving the tab stops it.
   useEffect(() => {
     alive.current = true;
     calls
-      .runJq(nextRequestId(), '.', { text: 'null', version: null })
-      .then((answer) => {
+      .pingJq()
+      .then((error) => {
         if (!alive.current) return;
-        if (answer.error !== null && answer.error.startsWith(INIT_FAILURE)) setJq({ output: '', error: answer.error, loading: false });
-        else if (!answer.superseded) setReady(true);
+        if (error !== null) setJq(failed(error));
+        else setReady(true);
       })
-      .catch(() => {});
+      .catch((error: unknown) => {
+        if (alive.current) setJq(failed(`${INIT_FAILURE}${errorMessage(error)}`));
+      });
     return () => {
       alive.current = false;
       if (timer.current !== null) clearTimeout(timer.current);
@@ -237,20 +267,38 @@ export function QueryPanel({ fontFamily, ctx = defaultContext, calls = queryCall
     ctx.bridge.openLink(url).catch((error: unknown) => ctx.notify.error(`${t('query.linkFailed')}: ${errorMessage(error)}`));
   };
 
+  // A held output is forgotten by the host once another answer replaces it.
+  const jqHeld = heldId(jq);
+  const jsonpathHeld = heldId(jsonpath);
+  useEffect(() => (jqHeld === null ? undefined : () => calls.releaseOutput(jqHeld)), [jqHeld, calls]);
+  useEffect(() => (jsonpathHeld === null ? undefined : () => calls.releaseOutput(jsonpathHeld)), [jsonpathHeld, calls]);
+
   const answer = mode === 'jq' ? jq : jsonpath;
   const textBlank = isBlank(text);
   const canApply = ready && !textBlank;
   // Split once per output, not on every keystroke in the field.
-  const lines = useMemo(() => splitLines(answer.output), [answer.output]);
-  const lineCount = lines.length;
+  const source = useMemo<LineSource | null>(() => {
+    if (answer.held) return new HeldLines(answer.held, (from, count) => calls.lines(answer.held!.outputId, from, count));
+    return answer.output === '' ? null : textLines(splitLines(answer.output));
+  }, [answer.output, answer.held, calls]);
+  useEffect(() => () => (source instanceof HeldLines ? source.close() : undefined), [source]);
+  const lineCount = source?.lineCount ?? 0;
 
   const copy = () => {
-    ctx.clipboard.writeText(answer.output).catch(() => {});
-    ctx.notify.success(t('query.copied'));
+    const held = answer.held;
+    if (held === null) {
+      ctx.clipboard.writeText(answer.output).catch(() => {});
+      ctx.notify.success(t('query.copied'));
+      return;
+    }
+    calls
+      .copyOutput(held.outputId)
+      .then(() => ctx.notify.success(t('query.copied')))
+      .catch((error: unknown) => ctx.notify.error(errorMessage(error)));
   };
 
   let body;
-  if (answer.output !== '') body = <OutputLines lines={lines} fontFamily={fontFamily} />;
+  if (source !== null) body = <OutputLines source={source} fontFamily={fontFamily} />;
   else if (textBlank)
     body = (
       <div className="qn-query-empty" data-testid="query-empty">
@@ -344,7 +392,7 @@ export function QueryPanel({ fontFamily, ctx = defaultContext, calls = queryCall
         >
           <ArrowIcon open={quickFiltersOpen} /> {t('query.quickFilters')}
         </button>
-        {answer.output !== '' && (
+        {source !== null && (
           <button type="button" className="qn-query-button" data-testid="query-copy" title={t('query.copyTip')} onClick={copy}>
             {t('query.copy')}
           </button>

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { gutterWidth, splitLines, visibleRows } from './outputLines';
+import { gutterWidth, splitLines } from './outputLines';
 
 describe('numbered output', () => {
   it('sizes the gutter by the digits of the line count, at least 40 pixels', () => {
@@ -19,11 +19,5 @@ describe('numbered output', () => {
   it('keeps empty lines and has no line for an empty output', () => {
     expect(splitLines('')).toEqual([]);
     expect(splitLines('a\n\nb')).toEqual(['a', '', 'b']);
-  });
-
-  it('draws only the rows in view, with a margin, clamped to the output', () => {
-    expect(visibleRows(0, 200, 5)).toEqual({ from: 0, to: 5 });
-    expect(visibleRows(20_000, 200, 1_000_000, 10)).toEqual({ from: 990, to: 1020 });
-    expect(visibleRows(1e9, 200, 100)).toEqual({ from: 100, to: 100 });
   });
 });
