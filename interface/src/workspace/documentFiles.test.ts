@@ -3,6 +3,7 @@ import { textArg, type TextArg } from '../bridge/textVersion';
 import { fakeCalls, fakeContext } from '../testing/fakeWorkspace';
 import { handleOpen, handleSave, importFile, jsonNameFor, openPath, windowTitle } from './documentFiles';
 import { exportFileName, runExport } from './exportAction';
+import { parseAndShow } from './parseFlows';
 
 function filesContext(answers: { open?: string | null; save?: string | null; read?: Record<string, string> } = {}) {
   const written: [string, string][] = [];
@@ -112,6 +113,27 @@ describe('open and save', () => {
     expect(env.messages()).toEqual([]);
     await openPath(env.ctx, '/d/a.json');
     expect(env.ctx.store.get()).toMatchObject({ text: '[1]', currentPath: '/d/a.json' });
+  });
+});
+
+describe('views and opened files', () => {
+  it('a view asked for while the launch file arrives shows that file, and a shown view follows a file opened later', async () => {
+    let arrive: (text: string) => void = () => {};
+    const env = filesContext({ open: '/d/b.json', read: { '/d/b.json': '[2]' } });
+    env.ctx.bridge.readFileText = vi.fn(() => new Promise<TextArg>((resolve) => (arrive = (text) => resolve(textArg(text)))));
+    const opening = openPath(env.ctx, '/d/big.json');
+    const shown = parseAndShow(env.ctx, 'viewer');
+    arrive('[1]');
+    await opening;
+    expect(await shown).toBe(true);
+    const parse = env.ctx.calls.parseDocument as ReturnType<typeof vi.fn>;
+    // One parse, of the file's text, not of the empty text before it.
+    expect(parse.mock.calls.map((c) => c[0].text)).toEqual(['[1]']);
+    expect(env.ctx.store.get()).toMatchObject({ activeTab: 'viewer', document: { id: 1 } });
+
+    await handleOpen(env.ctx);
+    await vi.waitFor(() => expect(env.ctx.store.get().document).toMatchObject({ id: 2 }));
+    expect(parse.mock.calls.map((c) => c[0].text)).toEqual(['[1]', '[2]']);
   });
 });
 

@@ -6,6 +6,7 @@ import { t } from '../shell/LocaleService';
 import type { WorkspaceContext } from './context';
 import { textArg } from '../bridge/textVersion';
 import { failureMessage, type ImportReply } from './documentCalls';
+import { showOpened, whileOpening } from './parseFlows';
 
 export const IMPORT_LIMIT_BYTES = 209_715_200;
 export const PERFORMANCE_HINT_BYTES = 5_242_880;
@@ -41,10 +42,15 @@ function applyOpened(ctx: WorkspaceContext, path: string, converted: ImportReply
   });
   setTitle(ctx);
   ctx.notify.success(`${t('workspace.opened')}${ctx.bridge.baseName(path)}`);
+  showOpened(ctx);
 }
 
 /** The launch file: any failure is dropped silently. */
-export async function openPath(ctx: WorkspaceContext, path: string, stillActive: () => boolean = () => true): Promise<void> {
+export function openPath(ctx: WorkspaceContext, path: string, stillActive: () => boolean = () => true): Promise<void> {
+  return whileOpening(ctx, readPath(ctx, path, stillActive));
+}
+
+async function readPath(ctx: WorkspaceContext, path: string, stillActive: () => boolean): Promise<void> {
   try {
     const raw = await ctx.bridge.readFileText(path);
     const converted = await ctx.calls.importText(raw, ctx.bridge.baseName(path));
@@ -58,7 +64,11 @@ export async function openPath(ctx: WorkspaceContext, path: string, stillActive:
   }
 }
 
-export async function handleOpen(ctx: WorkspaceContext): Promise<void> {
+export function handleOpen(ctx: WorkspaceContext): Promise<void> {
+  return whileOpening(ctx, openChosen(ctx));
+}
+
+async function openChosen(ctx: WorkspaceContext): Promise<void> {
   let opened;
   try {
     opened = await ctx.bridge.openFile();
@@ -143,6 +153,7 @@ export async function importFile(ctx: WorkspaceContext, file: ImportFile): Promi
   try {
     const converted = await ctx.calls.importText(textArg(raw), file.name, file.type || undefined);
     ctx.store.setText(converted.json);
+    showOpened(ctx);
     if (converted.successMessage) ctx.notify.success(converted.successMessage);
     if (!converted.convertedFrom && file.size > PERFORMANCE_HINT_BYTES) {
       ctx.store.update({ performanceMode: true });

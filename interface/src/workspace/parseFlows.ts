@@ -30,9 +30,34 @@ export function stopParsing(ctx: WorkspaceContext): void {
   shown.delete(ctx);
 }
 
+/** A file on its way into the workspace, per workspace: parses asked meanwhile wait for it. */
+const opening = new WeakMap<WorkspaceContext, Promise<unknown>>();
+
+/**
+ * Runs the opening of a file. A view opened while a big file's text is still arriving
+ * shows that file, not the empty text before it.
+ */
+export function whileOpening<T>(ctx: WorkspaceContext, open: Promise<T>): Promise<T> {
+  const settled = open.catch(() => undefined);
+  opening.set(ctx, settled);
+  void settled.then(() => {
+    if (opening.get(ctx) === settled) opening.delete(ctx);
+  });
+  return open;
+}
+
+/** A file was opened: a view or the stats being shown follows it, as if opened again. */
+export function showOpened(ctx: WorkspaceContext): void {
+  const { activeTab, parsing } = ctx.store.get();
+  // A parse already asked for is waiting for this very text.
+  if ((activeTab === 'viewer' || activeTab === 'stats') && !parsing) void parseAndShow(ctx, activeTab);
+}
+
 /** Parses the current text; null when the screen went before the answer came. */
 export async function parseText(ctx: WorkspaceContext): Promise<ParseResult | null> {
   const screen = shown.get(ctx);
+  const pending = opening.get(ctx);
+  if (pending) await pending;
   const text = ctx.store.textArg();
   let result: ParseResult;
   try {
