@@ -22,7 +22,7 @@ function ErrorRow({ error, top }: { error: ValidationError; top: number }) {
   );
 }
 
-export function ErrorsPanel({ errors, fontFamily }: { errors: ValidationError[]; fontFamily: string }) {
+export function ErrorsPanel({ errors }: { errors: ValidationError[] }) {
   const [expanded, setExpanded] = useState(true);
   const [height, setHeight] = useState(192);
   const [dragging, setDragging] = useState(false);
@@ -84,7 +84,7 @@ export function ErrorsPanel({ errors, fontFamily }: { errors: ValidationError[];
       </div>
       <div
         className="qn-diff-list"
-        style={{ height: listHeight, fontFamily }}
+        style={{ height: listHeight }}
         data-testid="schema-errors-list"
         onScroll={(event) => setScrollTop(event.currentTarget.scrollTop)}
       >

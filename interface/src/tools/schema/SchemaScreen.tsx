@@ -264,7 +264,7 @@ export function SchemaScreen({ calls = defaultCalls }: { calls?: SchemaCalls }) 
               {dataPane()}
               {schemaPane('schema', t('schema.jsonSchema'), SAMPLE_SCHEMA, true)}
             </div>
-            {result?.valid === false && <ErrorsPanel errors={result.errors} fontFamily={prefs.fontFamily} />}
+            {result?.valid === false && <ErrorsPanel errors={result.errors} />}
             {result?.valid === true && (
               <div className="qn-schema-banner" data-testid="schema-valid-banner">
                 {t('schema.validBanner')}
