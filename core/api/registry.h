@@ -19,7 +19,7 @@ void register_convert_calls(std::vector<CallEntry>& table);  // import_text, exp
 void register_jwt_calls(std::vector<CallEntry>& table);    // decode_jwt
 void register_codec_calls(std::vector<CallEntry>& table);  // codec_schemes, encode_text, decode_text
 void register_tree_calls(std::vector<CallEntry>& table);  // tree_open, tree_rows, tree_toggle, tree_set_query, tree_set_mode, tree_expand_all, tree_collapse_all, tree_locate, tree_copy, tree_breadcrumb, tree_close
-void register_table_calls(std::vector<CallEntry>& table);  // table_open, table_shape, table_rows, table_columns, table_toggle, table_show_all, table_close
+void register_table_calls(std::vector<CallEntry>& table);  // table_open, table_shape, table_rows, table_load, table_columns, table_toggle, table_show_all, table_close
 void register_stats_calls(std::vector<CallEntry>& table);  // document_stats
 void register_node_graph_calls(std::vector<CallEntry>& table);  // node_graph_open, node_graph_search, node_graph_close
 void register_galaxy_calls(std::vector<CallEntry>& table);  // galaxy_graph

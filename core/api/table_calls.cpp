@@ -14,6 +14,11 @@
 //   columns an answer. cell: {node, kind, missing?, count, open, path} for
 //   containers, {node, kind, text, length?, clamped?, cut?} for primitives
 //   (text: the value text; strings carry at most 20,000 UTF-16 units).
+// table_load {tableId, tables: [{node, path, depth, shape?, from, count,
+//   columnFrom?, columnCount?}]} → {tables: [{shape?, rows}]}: several tables'
+//   rows (and, with shape true, their forms) in one answer, so that the nested
+//   tables of every drawn row fill in one round trip instead of two each; rows
+//   as table_rows gives them, at most 4,000 in the whole answer.
 // table_columns {tableId, node, from, count} → {names}
 // table_toggle {tableId, path, depth} → {open}: flips the nested value at
 //   `path` in a table of nesting depth `depth`.
@@ -38,6 +43,7 @@ namespace {
 constexpr std::uint32_t kMaxRowsPerAnswer = 2'000;
 constexpr std::uint32_t kMaxColumnsPerAnswer = 200;
 constexpr std::uint32_t kFirstColumns = 50;
+constexpr std::uint32_t kMaxRowsPerLoad = 4'000;
 
 using Tables = ViewModels<TableModel>;
 
@@ -138,24 +144,65 @@ CallOutput table_shape(const CallInput& in) {
   });
 }
 
+// The rows [from, from + count) of the table `node` at `path`, as an array.
+void write_rows(JsonBuilder& b, TableModel& m, const Args& a, NodeId node, std::uint32_t limit) {
+  const auto rows = m.rows(node, a.string_or("path", "$"), clamp32(a.count("depth"), 0), clamp32(a.count("from"), 0),
+                           std::min(clamp32(a.count("count"), 0), limit), clamp32(a.count("columnFrom"), 0),
+                           std::min(clamp32(a.count("columnCount"), kFirstColumns), kMaxColumnsPerAnswer));
+  b.begin_array();
+  const bool keyed = m.document().kind(node) == Kind::Object;
+  for (const TableRow& row : rows) {
+    b.begin_object().field("index", row.index);
+    if (keyed) b.field("key", row.key);
+    b.key("cells").begin_array();
+    for (const TableCell& c : row.cells) write_cell(b, c);
+    b.end().end();
+  }
+  b.end();
+}
+
 CallOutput table_rows(const CallInput& in) {
   return with_table(in, [&](TableModel& m) {
     auto node = node_arg(in, m);
     if (!node) return CallOutput::failure("Unknown node");
-    const auto rows = m.rows(*node, in.args.string_or("path", "$"), clamp32(in.args.count("depth"), 0),
-                             clamp32(in.args.count("from"), 0),
-                             std::min(clamp32(in.args.count("count"), 0), kMaxRowsPerAnswer),
-                             clamp32(in.args.count("columnFrom"), 0),
-                             std::min(clamp32(in.args.count("columnCount"), kFirstColumns), kMaxColumnsPerAnswer));
     JsonBuilder b;
-    b.begin_object().key("rows").begin_array();
-    const bool keyed = m.document().kind(*node) == Kind::Object;
-    for (const TableRow& row : rows) {
-      b.begin_object().field("index", row.index);
-      if (keyed) b.field("key", row.key);
-      b.key("cells").begin_array();
-      for (const TableCell& c : row.cells) write_cell(b, c);
-      b.end().end();
+    b.begin_object().key("rows");
+    write_rows(b, m, in.args, *node, kMaxRowsPerAnswer);
+    return CallOutput::result(b.end().take());
+  });
+}
+
+CallOutput table_load(const CallInput& in) {
+  return with_table(in, [&](TableModel& m) {
+    const Document& a = in.args.doc();
+    const NodeId list = *in.args.node("tables");
+    // Checked whole first: a bad entry fails the call before any work.
+    for (std::uint32_t i = 0; i < a.size(list); ++i) {
+      const NodeId item = a.child(list, i);
+      if (a.kind(item) != Kind::Object) return CallOutput::failure("Each table is an object");
+      Args t(a, item);
+      auto node = t.count("node");
+      if (!node || *node >= m.document().node_count()) return CallOutput::failure("Unknown node");
+      if (!t.string("path") || !t.count("depth")) return CallOutput::failure("Each table names its path and depth");
+    }
+    JsonBuilder b;
+    b.begin_object().key("tables").begin_array();
+    std::uint32_t budget = kMaxRowsPerLoad;
+    for (std::uint32_t i = 0; i < a.size(list); ++i) {
+      Args t(a, a.child(list, i));
+      const auto node = static_cast<NodeId>(*t.count("node"));
+      b.begin_object();
+      if (t.boolean("shape").value_or(false)) {
+        b.key("shape");
+        write_shape(b, m, node, *t.string("path"), clamp32(t.count("depth"), 0));
+      }
+      const std::uint32_t wanted = std::min(clamp32(t.count("count"), 0), kMaxRowsPerAnswer);
+      // Past the budget a table still gets one row, so that every table moves on.
+      const std::uint32_t given = std::max<std::uint32_t>(std::min(wanted, budget), wanted > 0 ? 1 : 0);
+      budget -= std::min(budget, given);
+      b.key("rows");
+      write_rows(b, m, t, node, given);
+      b.end();
     }
     return CallOutput::result(b.end().end().take());
   });
@@ -204,6 +251,7 @@ void register_table_calls(std::vector<CallEntry>& table) {
       {"table_open", Lane::Pool, {{"documentId", C}, {"carryFrom", C, kOptional}}, table_open, "Opens a table view model over a stored document"},
       {"table_shape", Lane::Pool, {kTable, {"node", C}, {"path", S}, {"depth", C}}, table_shape, "The form of the table showing a value"},
       {"table_rows", Lane::Pool, {kTable, {"node", C}, {"path", S}, {"depth", C}, {"from", C}, {"count", C}, {"columnFrom", C, kOptional}, {"columnCount", C, kOptional}}, table_rows, "A window of a table's rows"},
+      {"table_load", Lane::Pool, {kTable, {"tables", ArgType::Array}}, table_load, "The forms and rows of several tables at once"},
       {"table_columns", Lane::Pool, {kTable, {"node", C}, {"from", C}, {"count", C}}, table_columns, "A window of a grid's column names"},
       {"table_toggle", Lane::Pool, {kTable, {"path", S}, {"depth", C}}, table_toggle, "Opens or closes a nested value of a table"},
       {"table_show_all", Lane::Pool, {kTable, {"path", S}}, table_show_all, "Shows a collapsed big array whole"},

@@ -190,4 +190,51 @@ test('a big root grid scrolls in windows with its header in place; wide grids ca
       && Array.from(t.querySelectorAll('.qn-table-row:not(.qn-table-head):not(.qn-table-row-stale) [role=cell]')).some((c) => c.textContent === '119')`);
 });
 
+test('nested tables in the rows of a big grid fill in a few calls; drawn rows never overlap', async (h) => {
+  await workspaceReady(h);
+  // Shaped like a page of posts: each row holds three nested objects (open by default).
+  const statuses = Array.from({ length: 100 }, (_, i) => ({
+    id: i,
+    text: `post ${i}`,
+    user: Object.fromEntries(Array.from({ length: 5 + (i % 7) }, (_, k) => [`field${k}`, `value ${i}.${k}`])),
+    entities: { hashtags: [], urls: [{ url: `u${i}` }] },
+    metadata: { lang: 'ja', rank: i },
+  }));
+  await click(h, 'tab-text');
+  await setText(h, JSON.stringify({ statuses, count: 100 }));
+  // Every table call of the page from here on is counted.
+  await h.driver.executeScript(`window.__tableCalls = 0;
+    if (!window.__fetchCounted) {
+      window.__fetchCounted = true;
+      const plain = window.fetch;
+      window.fetch = (input, init) => { if (String(input).startsWith('core/table_')) window.__tableCalls++; return plain(input, init); };
+    }`);
+  await click(h, 'tab-table');
+  const filled = `const grid = document.querySelector('[data-testid=table][data-path="$.statuses"]');
+    if (!grid || grid.querySelector('.qn-table-row-pending, .qn-table-row-stale, [data-testid=table-loading]')) return false;
+    const rows = Array.from(grid.querySelectorAll(':scope > .qn-table-extent > .qn-table-row'));
+    return rows.length > 3 && rows.every((row) => row.querySelectorAll('[data-testid=table]').length === 3);`;
+  await waitFor(h, filled, 20000);
+  const calls = await h.driver.executeScript('return window.__tableCalls');
+  // Asked one table at a time, the drawn rows' 60 or more nested tables took two calls each.
+  assert.ok(calls <= 12, `${calls} table calls`);
+
+  const overlaps = `const grid = document.querySelector('[data-testid=table][data-path="$.statuses"]');
+    const rows = Array.from(grid.querySelectorAll(':scope > .qn-table-extent > .qn-table-row'));
+    const out = [];
+    for (let k = 1; k < rows.length; k++) {
+      const above = rows[k - 1].getBoundingClientRect();
+      const below = rows[k].getBoundingClientRect();
+      if (Number(rows[k].dataset.index) !== Number(rows[k - 1].dataset.index) + 1 || Math.abs(above.bottom - below.top) > 0.5)
+        out.push([rows[k - 1].dataset.index, above.bottom, rows[k].dataset.index, below.top]);
+    }
+    return out;`;
+  assert.deepEqual(await h.driver.executeScript(overlaps), []);
+  // At the end (scrolled there again on every look: rows measured on the way move it), the rows stack the same way.
+  await waitFor(h, `const b = document.querySelector('[data-testid=table][data-path="$.statuses"]').closest('[data-testid=table-box]');
+    b.scrollTop = b.scrollHeight;
+    ${filled.replace('rows.length > 3', "rows.length > 3 && rows[rows.length - 1].dataset.index === '99'")}`, 20000);
+  assert.deepEqual(await h.driver.executeScript(overlaps), []);
+});
+
 await run(import.meta.url);

@@ -3,6 +3,9 @@
 // box of its own whose header stays in place: only the rows in view and 10 on either
 // side are drawn and asked of the core, each first assumed one plain row high and then
 // measured, so a row with an opened table or an expanded string takes its real height.
+// The drawn rows stand in the page's own flow between two spacers that hold the place of
+// the rows above and below them: a row that grows before it is measured pushes the next
+// ones down instead of being drawn over them.
 // A grid draws its first 50 columns; "+n columns" opens the rest as a strip that
 // scrolls sideways, again drawing only the columns in view.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactElement } from 'react';
@@ -24,6 +27,8 @@ export const WIDE_COLUMN = 160;
 const WIDE_OVERSCAN_COLUMNS = 2;
 /** Rows kept around the window of a windowed table; farther ones are asked again. */
 const KEPT_ROWS = 2000;
+/** Rows asked with a table's form: all of a table drawn whole, the top of a windowed one. */
+const FIRST_ROWS = VIRTUAL_FROM;
 
 export interface TableBlockProps {
   session: TableSession;
@@ -33,14 +38,17 @@ export interface TableBlockProps {
 }
 
 export function TableBlock({ session, table, changes }: TableBlockProps) {
-  const [shape, setShape] = useState<TableShapeData | null>(null);
+  // The form and the first rows come in one answer; `load` counts the loads, so that
+  // the rows below start afresh after "show all".
+  const [loaded, setLoaded] = useState<{ shape: TableShapeData; rows: TableRowData[]; load: number } | null>(null);
   const [reloads, setReloads] = useState(0);
   const { node, path, depth } = table;
 
   useEffect(() => {
     let live = true;
-    void session.shape({ node, path, depth }).then((next) => {
-      if (live && next) setShape(next);
+    const columnCount = COLUMN_CAP;
+    void session.load({ node, path, depth, shape: true, from: 0, count: FIRST_ROWS, columnFrom: 0, columnCount }).then((next) => {
+      if (live && next?.shape) setLoaded({ shape: next.shape, rows: next.rows, load: reloads });
     });
     return () => {
       live = false;
@@ -51,7 +59,8 @@ export function TableBlock({ session, table, changes }: TableBlockProps) {
     void session.showAll(path).then(() => setReloads((n) => n + 1));
   }, [session, path]);
 
-  if (!shape) return <div className="qn-table-loading" data-testid="table-loading" />;
+  if (!loaded) return <div className="qn-table-loading" data-testid="table-loading" />;
+  const { shape } = loaded;
   if (shape.form === 'collapsed') {
     return (
       <button type="button" className="qn-table-button qn-table-collapsed" data-testid="table-collapsed" onClick={showAll}>
@@ -59,11 +68,23 @@ export function TableBlock({ session, table, changes }: TableBlockProps) {
       </button>
     );
   }
-  return <TableRows key={reloads} session={session} table={table} shape={shape} changes={changes} onShowAll={showAll} />;
+  return (
+    <TableRows
+      key={loaded.load}
+      session={session}
+      table={table}
+      shape={shape}
+      firstRows={loaded.rows}
+      changes={changes}
+      onShowAll={showAll}
+    />
+  );
 }
 
 interface TableRowsProps extends TableBlockProps {
   shape: TableShapeData;
+  /** The rows that came with the form (the first ones, in the first columns). */
+  firstRows: TableRowData[];
   onShowAll(): void;
 }
 
@@ -73,7 +94,7 @@ interface Fetched {
   rows: Map<number, TableRowData>;
 }
 
-function TableRows({ session, table, shape, changes, onShowAll }: TableRowsProps) {
+function TableRows({ session, table, shape, firstRows, changes, onShowAll }: TableRowsProps) {
   const { node, path, depth } = table;
   const grid = shape.form === 'grid';
   const virtual = shape.rows >= VIRTUAL_FROM;
@@ -115,7 +136,7 @@ function TableRows({ session, table, shape, changes, onShowAll }: TableRowsProps
     ? heights.window(view.top - headerHeight, view.height || ROW_ESTIMATE * 20, OVERSCAN_ROWS)
     : { first: 0, last: shape.rows - 1 };
 
-  const fetched = useRef<Fetched>({ columnFrom, columnCount, rows: new Map() });
+  const fetched = useRef<Fetched>({ columnFrom: 0, columnCount: grid ? Math.min(shape.columns, COLUMN_CAP) : 1, rows: new Map(firstRows.map((row) => [row.index, row])) });
   if (fetched.current.columnFrom !== columnFrom || fetched.current.columnCount !== columnCount) {
     // Other columns: the rows held have the wrong cells. They stay drawn until the new ones come.
     fetched.current = { columnFrom, columnCount, rows: fetched.current.rows };
@@ -137,8 +158,9 @@ function TableRows({ session, table, shape, changes, onShowAll }: TableRowsProps
     while (to >= from && isFresh(held.rows.get(to))) to--;
     if (from > to) return;
     asking.current = true;
-    void session.rows({ node, path, depth }, from, to - from + 1, held.columnFrom, held.columnCount).then((rows) => {
+    void session.load({ node, path, depth, from, count: to - from + 1, columnFrom: held.columnFrom, columnCount: held.columnCount }).then((loaded) => {
       asking.current = false;
+      const rows = loaded?.rows;
       if (rows && fetched.current === held) {
         for (const row of rows) held.rows.set(row.index, row);
         if (held.rows.size > KEPT_ROWS) {
@@ -273,15 +295,14 @@ function TableRows({ session, table, shape, changes, onShowAll }: TableRowsProps
   const rows: ReactElement[] = [];
   for (let index = first; index <= last; index++) {
     const row = fetched.current.rows.get(index);
-    const style = virtual ? { top: heights.offset(index), width: stripWidth } : { width: stripWidth };
     rows.push(
       <div
         key={index}
         ref={virtual ? measure : undefined}
-        className={`qn-table-row${virtual ? ' qn-table-row-placed' : ''}${!row ? ' qn-table-row-pending' : isFresh(row) ? '' : ' qn-table-row-stale'}`}
+        className={`qn-table-row${!row ? ' qn-table-row-pending' : isFresh(row) ? '' : ' qn-table-row-stale'}`}
         role="row"
         data-index={index}
-        style={style}
+        style={stripWidth ? { width: stripWidth } : undefined}
       >
         {shape.form === 'object' ? (
           <div className="qn-table-td qn-table-keycol" role="rowheader">
@@ -328,7 +349,15 @@ function TableRows({ session, table, shape, changes, onShowAll }: TableRowsProps
         </div>
       )}
       {virtual ? (
-        <div ref={extent} className="qn-table-extent" style={{ height: heights.total, width: stripWidth }}>
+        <div
+          ref={extent}
+          className="qn-table-extent"
+          style={{
+            paddingTop: heights.offset(first),
+            paddingBottom: heights.total - heights.offset(last + 1),
+            width: stripWidth,
+          }}
+        >
           {rows}
         </div>
       ) : (

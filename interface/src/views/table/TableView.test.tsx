@@ -1,6 +1,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import type { TableCalls, TableRef, TableRowData, TableShapeData } from './tableCalls';
+import { TableSession } from './tableSession';
 import { TableView } from './TableView';
 
 afterEach(cleanup);
@@ -19,8 +20,13 @@ function fakeCalls(log: string[]): TableCalls {
       : [{ index: 0, key: 'b', cells: [{ node: 2, kind: 'number', text: '1' }] }];
   return {
     open: async () => ({ tableId: 7, grid: null, root: objectShape(2) }),
-    shape: async (_id, table) => objectShape(table.node === 0 ? 2 : 1),
-    rows: async (_id, table, from, count) => rowsOf(table).slice(from, from + count),
+    load: async (_id, tables) => {
+      log.push(`load ${tables.map((table) => table.path).join(' ')}`);
+      return tables.map((table) => ({
+        ...(table.shape && { shape: objectShape(table.node === 0 ? 2 : 1) }),
+        rows: rowsOf(table).slice(table.from, table.from + table.count),
+      }));
+    },
     columns: async () => [],
     toggle: async (_id, path, depth) => {
       log.push(`toggle ${path} ${depth}`);
@@ -51,11 +57,42 @@ describe('TableView', () => {
     await act(async () => {
       fireEvent.click(toggle);
     });
-    expect(log).toEqual(['toggle $.a 0']);
+    expect(log.filter((line) => line.startsWith('toggle'))).toEqual(['toggle $.a 0']);
     expect(screen.getByTestId('table-toggle').getAttribute('aria-expanded')).toBe('false');
     expect(screen.queryByText('b')).toBeNull();
     unmount();
     await act(async () => {});
     expect(log).toContain('close 7');
+  });
+});
+
+describe('TableSession', () => {
+  const ask = (path: string) => ({ node: 0, path, depth: 0, from: 0, count: 10, columnFrom: 0, columnCount: 1 });
+
+  it('sends the asks made while a call is on its way in one call, answering each its own', async () => {
+    const log: string[] = [];
+    const session = new TableSession(fakeCalls(log));
+    await session.open(1);
+    const first = session.load(ask('$'));
+    const rest = [session.load(ask('$.a')), session.load({ ...ask('$.b'), shape: true })];
+    const answers = await Promise.all([first, ...rest]);
+    expect(log).toEqual(['load $ $.a $.b']);
+    expect(answers.map((a) => a?.rows.length)).toEqual([2, 2, 2]);
+    expect(answers.map((a) => a?.shape?.total)).toEqual([undefined, undefined, 2]);
+    // Later asks make a call of their own.
+    await session.load(ask('$.c'));
+    expect(log).toEqual(['load $ $.a $.b', 'load $.c']);
+  });
+
+  it('answers nothing without a model, or when the call fails', async () => {
+    const calls = fakeCalls([]);
+    const session = new TableSession(calls);
+    expect(await Promise.all([session.load(ask('$')), session.load(ask('$.a'))])).toEqual([null, null]);
+    await session.open(1);
+    calls.load = async () => {
+      throw new Error('gone');
+    };
+    expect(await Promise.all([session.load(ask('$')), session.load(ask('$.a'))])).toEqual([null, null]);
+    expect(session.snapshot().error).toBe('gone');
   });
 });

@@ -55,10 +55,24 @@ export interface TableRef {
   depth: number;
 }
 
+/** What one drawn table asks: its rows [from, from + count) in a column window, and its form when `shape`. */
+export interface TableAsk extends TableRef {
+  shape?: boolean;
+  from: number;
+  count: number;
+  columnFrom: number;
+  columnCount: number;
+}
+
+export interface TableLoaded {
+  shape?: TableShapeData;
+  rows: TableRowData[];
+}
+
 export interface TableCalls {
   open(args: { documentId: number; carryFrom?: number }): Promise<TableOpenReply>;
-  shape(tableId: number, table: TableRef): Promise<TableShapeData>;
-  rows(tableId: number, table: TableRef, from: number, count: number, columnFrom: number, columnCount: number): Promise<TableRowData[]>;
+  /** Several tables' asks in one call, answered in the same order. */
+  load(tableId: number, tables: TableAsk[]): Promise<TableLoaded[]>;
   columns(tableId: number, node: number, from: number, count: number): Promise<string[]>;
   toggle(tableId: number, path: string, depth: number): Promise<boolean>;
   showAll(tableId: number, path: string): Promise<void>;
@@ -68,18 +82,7 @@ export interface TableCalls {
 export function createTableCalls(client: CoreClient = core): TableCalls {
   return {
     open: (args) => client.call<TableOpenReply>('table_open', { ...args }),
-    shape: (tableId, table) => client.call<TableShapeData>('table_shape', { tableId, ...table }),
-    rows: async (tableId, table, from, count, columnFrom, columnCount) =>
-      (
-        await client.call<{ rows: TableRowData[] }>('table_rows', {
-          tableId,
-          ...table,
-          from,
-          count,
-          columnFrom,
-          columnCount,
-        })
-      ).rows,
+    load: async (tableId, tables) => (await client.call<{ tables: TableLoaded[] }>('table_load', { tableId, tables })).tables,
     columns: async (tableId, node, from, count) =>
       (await client.call<{ names: string[] }>('table_columns', { tableId, node, from, count })).names,
     toggle: async (tableId, path, depth) => (await client.call<{ open: boolean }>('table_toggle', { tableId, path, depth })).open,

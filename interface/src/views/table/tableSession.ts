@@ -3,8 +3,14 @@
 // and the two changes a user makes (opening or closing a nested value, showing a whole
 // big array). The tables are many and small, so each keeps its own rows; the session
 // keeps the open state the user changed since the rows were fetched.
+//
+// A drawn row of a grid can hold several nested tables, each with nested tables of its
+// own: asked one by one, a screenful of them took hundreds of calls, one after another
+// on the session's queue, and the rows stood empty for seconds. So the asks of every
+// table go out together: those made while a call is on its way (or queued) join the
+// next call, which answers them all.
 import { ViewSession, type SessionSnapshot } from '../session/viewSession';
-import type { TableCalls, TableOpenReply, TableRef, TableRowData, TableShapeData } from './tableCalls';
+import type { TableAsk, TableCalls, TableLoaded, TableOpenReply, TableShapeData } from './tableCalls';
 
 export interface TableSnapshot extends SessionSnapshot {
   grid: TableOpenReply['grid'];
@@ -29,8 +35,14 @@ export const EMPTY_TABLE: TableSnapshot = {
   changes: 0,
 };
 
+interface Waiting {
+  ask: TableAsk;
+  answer(loaded: TableLoaded | null): void;
+}
+
 export class TableSession extends ViewSession<TableSnapshot> {
   private readonly opened = new Map<string, boolean>();
+  private waiting: Waiting[] = [];
 
   constructor(private readonly calls: TableCalls) {
     super(EMPTY_TABLE, {
@@ -69,12 +81,29 @@ export class TableSession extends ViewSession<TableSnapshot> {
     this.update({ changes: this.snapshot().changes + 1 });
   }
 
-  shape(table: TableRef): Promise<TableShapeData | null> {
-    return this.ask((id) => this.calls.shape(id, table));
-  }
-
-  rows(table: TableRef, from: number, count: number, columnFrom: number, columnCount: number): Promise<TableRowData[] | null> {
-    return this.ask((id) => this.calls.rows(id, table, from, count, columnFrom, columnCount));
+  /** A table's rows (and its form, when asked); null when the model is gone or the call failed. */
+  load(ask: TableAsk): Promise<TableLoaded | null> {
+    return new Promise((answer) => {
+      this.waiting.push({ ask, answer });
+      if (this.waiting.length > 1) return;
+      // The first ask of a batch books the call; the batch is taken when the call runs.
+      let batch: Waiting[] = [];
+      void this.ask((id) => {
+        batch = this.waiting;
+        this.waiting = [];
+        return this.calls.load(
+          id,
+          batch.map((w) => w.ask),
+        );
+      }).then((answers) => {
+        // Not run at all (no model): the asks waiting get nothing.
+        if (answers === null && batch.length === 0) {
+          batch = this.waiting;
+          this.waiting = [];
+        }
+        batch.forEach((w, k) => w.answer(answers?.[k] ?? null));
+      });
+    });
   }
 
   columns(node: number, from: number, count: number): Promise<string[] | null> {
