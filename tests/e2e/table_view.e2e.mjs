@@ -121,6 +121,14 @@ test('a long string is clamped with its badge and expands by keyboard and by cli
   await h.driver.findElement(By.css('[data-testid=table-clamped]')).click();
   await waitFor(h, "return document.querySelector('[data-testid=table-clamped]').getAttribute('aria-label') === 'Show full value'");
   assert.deepEqual(await state(), ['Show full value', true, true]);
+
+  // A string of many lines shows two of them until it is expanded.
+  await showTable(h, JSON.stringify({ long: 'many words '.repeat(150) }));
+  await waitTable(h, '$', "(t) => t.querySelector('[data-testid=table-clamped]')");
+  const height = () => h.driver.executeScript("return document.querySelector('[data-testid=table-clamped]').getBoundingClientRect().height");
+  assert.ok((await height()) <= 44, `clamped to ${await height()} px`);
+  await h.driver.findElement(By.css('[data-testid=table-clamped]')).click();
+  await waitFor(h, "return document.querySelector('[data-testid=table-clamped]').getBoundingClientRect().height > 60");
 });
 
 test('deep big arrays start collapsed; a primitive root shows under the second banner', async (h) => {

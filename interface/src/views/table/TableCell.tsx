@@ -45,7 +45,8 @@ function ClampedString({ cell }: { cell: CellData }) {
         onBlur={() => setExpanded(false)}
         onClick={onClick}
       >
-        {text}
+        {/* Clamped inside: WebKit does not clamp the lines of a button itself. */}
+        <span className="qn-table-clamp-text">{text}</span>
       </button>
       {!expanded && (
         <span className="qn-table-badge" title={fill(t('table.truncatedTip'), { n: length })} data-testid="table-badge">
