@@ -65,7 +65,7 @@ int run_codec(const std::vector<std::string>& args, bool encoding) {
     write_error(decoded.error().message);
     return 1;
   }
-  write_output(decoded.value());
+  write_result(decoded.value());
   return 0;
 }
 

@@ -1,7 +1,7 @@
 // `import`: converts a YAML, XML or CSV file to JSON text (other files pass
 // through), choosing the conversion as the desktop program does, by media type
 // and file name. `export`: writes a JSON text in one of the seven export
-// formats. Both write the exact text to standard output, with no line added.
+// formats. Both write the text and a line break to standard output.
 #include <string>
 
 #include "cli/command.h"
@@ -92,7 +92,9 @@ int run_import(const std::vector<std::string>& args) {
     write_error(result.error().message.empty() ? "Invalid YAML" : result.error().message);
     return 1;
   }
-  write_output(result.value().json);
+  // A converted file is JSON; a file passed through is left as it was.
+  if (result.value().converted_from) write_json_result(result.value().json);
+  else write_result(result.value().json);
   return 0;
 }
 
@@ -116,7 +118,8 @@ int run_export(const std::vector<std::string>& args) {
     write_error(written.error().message.empty() ? "Unable to export" : written.error().message);
     return 1;
   }
-  write_output(written.value());
+  if (*format == ExportFormat::Json) write_json_result(written.value());
+  else write_result(written.value());
   return 0;
 }
 

@@ -2,13 +2,16 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "cli/json_colour.h"
 #include "core/common/memory.h"
 #include "core/common/read_to_end.h"
 
@@ -132,6 +135,49 @@ void finish_output() { std::fflush(stdout); }
 void write_output(std::string_view text) {
   write_piece(text);
   finish_output();
+}
+
+namespace {
+
+ColourChoice colour_choice = ColourChoice::Auto;
+std::unique_ptr<JsonColourer> colourer;  // the JSON sink's, ended by finish_json_output
+
+}  // namespace
+
+void choose_colour(ColourChoice choice) { colour_choice = choice; }
+
+bool colour_output() {
+  static const bool terminal = [] {
+    const char* no_colour = std::getenv("NO_COLOR");
+    return isatty(STDOUT_FILENO) && !(no_colour && *no_colour);
+  }();
+  return colour_choice == ColourChoice::Always || (colour_choice == ColourChoice::Auto && terminal);
+}
+
+void write_result(std::string_view text) {
+  write_piece(text);
+  if (text.empty() || text.back() != '\n') write_piece("\n");
+  finish_output();
+}
+
+JsonSink json_output_sink() {
+  if (!colour_output()) return [](std::string_view piece) { write_piece(piece); };
+  JsonColours colours;
+  if (!read_jq_colours(std::getenv("JQ_COLORS"), colours)) write_error("Failed to set $JQ_COLORS");
+  colourer = std::make_unique<JsonColourer>(colours, [](std::string_view piece) { write_piece(piece); });
+  return [](std::string_view piece) { colourer->feed(piece); };
+}
+
+void finish_json_output() {
+  if (colourer) colourer->finish();
+  colourer.reset();
+  write_piece("\n");
+  finish_output();
+}
+
+void write_json_result(std::string_view json) {
+  json_output_sink()(json);
+  finish_json_output();
 }
 
 void write_error(std::string_view message) {

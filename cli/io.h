@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/common/result.h"
+#include "core/document/write.h"
 
 namespace quillon::cli {
 
@@ -42,6 +43,20 @@ void write_piece(std::string_view text);
 void finish_output();
 // Writes a message line to standard error.
 void write_error(std::string_view message);
+
+// Output as jq writes it: coloured on a terminal unless NO_COLOR is set, or as
+// -C (always) or -M (never) asks; main decides once for the run.
+enum class ColourChoice { Auto, Always, Never };
+void choose_colour(ColourChoice choice);
+bool colour_output();
+// A command's result: the text and a line break, unless it ends with one.
+void write_result(std::string_view text);
+// A JSON result: coloured when colour_output(), then a line break.
+void write_json_result(std::string_view json);
+// A sink that writes JSON to standard output in pieces, coloured when
+// colour_output(); finish_json_output() ends it with a line break.
+JsonSink json_output_sink();
+void finish_json_output();
 
 // Splits args into options ("--name value" or "--flag") and positionals.
 // `value_options` lists the options that take a value. Answers nullopt on a

@@ -1,7 +1,7 @@
 // `jq FILTER [FILE]`, `jsonpath EXPR [FILE]` and `suggest [--mode jq|jsonpath] [FILE]`:
 // the query panel without the window. Output is what the panel shows: the
 // results indented (several jq results gathered into one array), a string
-// result as plain text. `jq-worker` serves the desktop program's jq requests
+// result as plain text; jq's own flags ask for jq's form of each result. `jq-worker` serves the desktop program's jq requests
 // on standard input and output; it is not meant to be run by hand.
 #include <cerrno>
 #include <csignal>
@@ -16,6 +16,7 @@
 
 #include "cli/command.h"
 #include "cli/io.h"
+#include "cli/jq_options.h"
 #include "core/common/text.h"
 #include "core/document/parse.h"
 #include "core/document/write.h"
@@ -97,19 +98,67 @@ int run_contained(const std::function<int()>& body) {
   return 1;
 }
 
-constexpr const char* kJqUsage = "jq FILTER [FILE]";
 constexpr const char* kJsonPathUsage = "jsonpath EXPR [FILE]";
 constexpr const char* kSuggestUsage = "suggest [--mode jq|jsonpath] [FILE]";
 
+// The first line of jq's messages, as the panel shows a failure.
+std::string panel_error(const JqCommandLineRun& ran) {
+  std::string_view text = trim(ran.diagnostics);
+  std::string line(trim(text.substr(0, text.find('\n'))));
+  return line.empty() ? "Non-zero exit code: " + std::to_string(ran.status) : line;
+}
+
+// The panel's form: the results gathered into one indented value, a string
+// result as its text. With jq's output flags: each result as jq writes it.
+int print_jq_run(const JqInvocation& invocation, const JqCommandLineRun& ran) {
+  if (invocation.jq_form) {
+    write_piece(ran.output);
+    finish_output();
+    if (!ran.diagnostics.empty()) std::fputs(ran.diagnostics.c_str(), stderr);
+  } else if (ran.status != 0) {
+    write_error(panel_error(ran));
+  } else {
+    auto text = jq_result_text(ran.output);
+    if (!text.ok()) {
+      write_error(text.error().message);
+      return 1;
+    }
+    std::string_view lines = trim(ran.output);
+    const bool one_string = !lines.empty() && lines.front() == '"' && lines.find('\n') == std::string_view::npos;
+    if (one_string) write_result(text.value());
+    else write_json_result(text.value());
+  }
+  if (!invocation.exit_status) return ran.status == 0 ? 0 : 1;
+  // -e: jq's statuses, from the last result when nothing failed.
+  if (ran.status != 0) return ran.status;
+  return ran.last < 0 ? 4 : ran.last == 0 ? 1 : 0;
+}
+
 int run_jq_command(const std::vector<std::string>& args) {
-  auto parsed = parse_args(args, {});
-  if (!parsed) return usage_error(kJqUsage, "quillon-cli jq: unknown option");
-  if (parsed->positionals.empty() || parsed->positionals.size() > 2)
-    return usage_error(kJqUsage, "quillon-cli jq: give a filter and at most one file");
+  std::string why;
+  auto invocation = parse_jq_arguments(args, why);
+  if (!invocation) return usage_error(kJqUsage, "quillon-cli jq: " + why);
+  invocation->options.colour = invocation->jq_form && colour_output();
+  for (auto& named : invocation->options.named_args) {
+    if (named.kind != JqNamedArg::Kind::JsonValues) continue;
+    auto file = read_input(named.text);
+    if (!file.ok()) {
+      write_error("quillon-cli jq: --slurpfile " + named.name + ": " + file.error().message);
+      return 2;
+    }
+    named.text = std::move(file.value());
+  }
   return run_contained([&] {
     std::string text;
-    if (!read_query_input(*parsed, text)) return 1;
-    return print_result(run_jq(text, parsed->positionals[0]));
+    if (!invocation->options.null_input) {
+      auto input = read_input(invocation->file);
+      if (!input.ok()) {
+        write_error(input.error().message);
+        return 1;
+      }
+      text = std::move(input.value());
+    }
+    return print_jq_run(*invocation, run_jq_command_line(text, invocation->filter, invocation->options));
   });
 }
 
@@ -122,7 +171,10 @@ int run_jsonpath_command(const std::vector<std::string>& args) {
   if (!read_query_input(*parsed, text)) return 1;
   auto doc = parse_json(text);
   if (!doc.ok()) return print_result(Result<std::string>::failure(parse_error_message(doc.error())));
-  return print_result(jsonpath_output(parsed->positionals[0], doc.value()));
+  auto matches = jsonpath_output(parsed->positionals[0], doc.value());
+  if (!matches.ok()) return print_result(matches);
+  write_json_result(matches.value());
+  return 0;
 }
 
 int run_suggest_command(const std::vector<std::string>& args) {
@@ -162,7 +214,11 @@ int run_jq_worker_command(const std::vector<std::string>& args) {
 }  // namespace
 
 void register_query_commands(std::vector<Command>& commands) {
-  commands.push_back({"jq", kJqUsage, "Run a jq filter; results indented, several gathered into one array", run_jq_command});
+  commands.push_back({"jq", kJqUsage,
+                      "Run a jq filter; results indented, several gathered into one array, a string as its text "
+                      "(jq's output form with -c, -r, -j, --indent or --tab; -e sets the status from the last result "
+                      "as jq does: 1 false or null, 4 none, 2, 3 or 5 an error)",
+                      run_jq_command});
   commands.push_back({"jsonpath", kJsonPathUsage, "Evaluate a JSONPath expression; matches as an indented array",
                       run_jsonpath_command});
   commands.push_back({"suggest", kSuggestUsage, "List the quick filters for a document as JSON", run_suggest_command});

@@ -29,13 +29,13 @@ int run_repair(const std::vector<std::string>& args) {
   const FixOutcome outcome = fix_json(text);
   switch (outcome.status) {
     case FixStatus::AlreadyValid:
-      write_output(text);  // left exactly as it is, as the Fix action does
+      write_result(text);  // left as it is, as the Fix action does (a line break added)
       write_error(outcome.message);
       return kRepaired;
     case FixStatus::Fixed:
     case FixStatus::Partial:
-      write_output(outcome.repair.fixed);
-      write_output("\n");
+      if (outcome.status == FixStatus::Fixed) write_json_result(outcome.repair.fixed);
+      else write_result(outcome.repair.fixed);  // still not JSON
       write_error(outcome.message);
       return outcome.status == FixStatus::Fixed ? kRepaired : kPartlyRepaired;
     case FixStatus::Empty:

@@ -1,6 +1,8 @@
 #include "core/query/jq_run.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -187,11 +189,36 @@ Result<Unit> check_jq_engine() {
 // reason in `error` when it cannot be had.
 using InputMaker = std::function<std::optional<jv>(std::string& error)>;
 
-static TextResult run_compiled(std::string_view filter, const InputMaker& make_input, std::size_t output_cap) {
+namespace {
+
+// How each result is written: jv_dumpf's flags, strings raw, a line break
+// after each.
+struct Printing {
+  int dump_flags = 0;
+  bool raw_strings = false;
+  bool line_breaks = true;
+};
+
+// One run, as jq's own command line would end it.
+struct Ran {
+  std::string output;       // the results written before any error
+  std::string diagnostics;  // what jq would print on standard error
+  std::string refusal;      // a failure jq itself would not word (no state, input, size)
+  int status = 0;           // jq's: 0, 3 a compile error, 5 a runtime error, or halt's code
+  int last = -1;            // the last result: -1 none, 0 null or false, 1 anything else
+};
+
+// `named` (consumed) is the object of the filter's $variables.
+Ran run_state(std::string_view filter, jv named, const InputMaker& make_input, const Printing& printing,
+              std::size_t output_cap) {
+  Ran ran;
   State jq(jq_init());
-  if (!jq) return TextResult::failure(kNoState);
-  std::string diagnostics;
-  jq_set_error_cb(jq.get(), collect_error, &diagnostics);
+  if (!jq) {
+    jv_free(named);
+    ran.refusal = kNoState;
+    return ran;
+  }
+  jq_set_error_cb(jq.get(), collect_error, &ran.diagnostics);
   jq_set_debug_cb(jq.get(), drop_message, nullptr);
   jq_set_stderr_cb(jq.get(), drop_message, nullptr);
   if (JqMemoryHandler handler = jq_memory_handler()) jq_set_nomem_handler(jq.get(), handler, nullptr);
@@ -199,24 +226,40 @@ static TextResult run_compiled(std::string_view filter, const InputMaker& make_i
   jq_set_attr(jq.get(), jv_string("JQ_LIBRARY_PATH"), jv_array());
 
   const std::string program(filter);
-  if (program.find('\0') != std::string::npos)
-    return TextResult::failure("jq: error: the filter contains a NUL character");
-  if (!jq_compile(jq.get(), program.c_str())) return failure_from(diagnostics, 3);
+  if (program.find('\0') != std::string::npos) {
+    jv_free(named);
+    ran.refusal = "jq: error: the filter contains a NUL character";
+    return ran;
+  }
+  if (!jq_compile_args(jq.get(), program.c_str(), named)) {
+    ran.status = 3;
+    return ran;
+  }
 
-  std::string input_error;
-  std::optional<jv> made = make_input(input_error);
-  if (!made) return TextResult::failure(std::move(input_error));
-  jv input = *made;
+  std::optional<jv> made = make_input(ran.refusal);
+  if (!made) {
+    ran.status = 2;
+    return ran;
+  }
 
-  jq_start(jq.get(), input, 0);
-  std::string output;
-  OutputSink sink{&output, output_cap};
+  jq_start(jq.get(), *made, 0);
+  OutputSink sink{&ran.output, output_cap};
   std::FILE* stream = sink.open();
-  if (!stream) return TextResult::failure(kNoState);
+  if (!stream) {
+    ran.refusal = kNoState;
+    return ran;
+  }
   jv result;
   while (is_valid(result = jq_next(jq.get()))) {
-    jv_dumpf(result, stream, 0);  // takes the result
-    std::fputc('\n', stream);
+    const jv_kind kind = jv_get_kind(result);
+    ran.last = kind == JV_KIND_NULL || kind == JV_KIND_FALSE ? 0 : 1;
+    if (printing.raw_strings && kind == JV_KIND_STRING) {
+      std::fwrite(jv_string_value(result), 1, static_cast<std::size_t>(jv_string_length_bytes(jv_copy(result))), stream);
+      jv_free(result);
+    } else {
+      jv_dumpf(result, stream, printing.dump_flags);  // takes the result
+    }
+    if (printing.line_breaks) std::fputc('\n', stream);
     if (sink.over) {
       result = jv_invalid();
       break;
@@ -225,39 +268,49 @@ static TextResult run_compiled(std::string_view filter, const InputMaker& make_i
   std::fclose(stream);
   if (sink.over) {
     jv_free(result);
-    return TextResult::failure(too_large(output_cap));
+    ran.refusal = too_large(output_cap);
+    return ran;
   }
 
   if (jq_halted(jq.get())) {
     jv_free(result);
     jv code = jq_get_exit_code(jq.get());
-    int exit_code = 0;
-    if (!is_valid(code)) exit_code = 0;
-    else if (jv_get_kind(code) == JV_KIND_NUMBER) exit_code = static_cast<int>(jv_number_value(code));
-    else exit_code = 5;
+    if (!is_valid(code)) ran.status = 0;
+    else if (jv_get_kind(code) == JV_KIND_NUMBER) ran.status = static_cast<int>(jv_number_value(code));
+    else ran.status = 5;
     jv_free(code);
     jv message = jq_get_error_message(jq.get());
     if (jv_get_kind(message) == JV_KIND_STRING) {
-      diagnostics += jv_text(message);
+      ran.diagnostics += jv_text(message);
     } else if (jv_get_kind(message) != JV_KIND_NULL && is_valid(message)) {
-      diagnostics += jv_text(jv_dump_string(message, 0));
-      diagnostics += '\n';
+      ran.diagnostics += jv_text(jv_dump_string(message, 0));
+      ran.diagnostics += '\n';
     } else {
       jv_free(message);
     }
-    if (exit_code != 0) return failure_from(diagnostics, exit_code);
-    return TextResult::success(std::move(output));
+    return ran;
   }
   if (jv_invalid_has_msg(jv_copy(result))) {
     jv message = jv_invalid_get_msg(result);
     if (jv_get_kind(message) == JV_KIND_STRING)
-      diagnostics += "jq: error (at <stdin>:0): " + jv_text(message) + "\n";
+      ran.diagnostics += "jq: error (at <stdin>:0): " + jv_text(message) + "\n";
     else
-      diagnostics += "jq: error (at <stdin>:0) (not a string): " + jv_text(jv_dump_string(message, 0)) + "\n";
-    return failure_from(diagnostics, 5);
+      ran.diagnostics += "jq: error (at <stdin>:0) (not a string): " + jv_text(jv_dump_string(message, 0)) + "\n";
+    ran.status = 5;
+    return ran;
   }
   jv_free(result);
-  return TextResult::success(std::move(output));
+  return ran;
+}
+
+}  // namespace
+
+// One compact result per line, or the first line of what went wrong.
+static TextResult run_compiled(std::string_view filter, const InputMaker& make_input, std::size_t output_cap) {
+  Ran ran = run_state(filter, jv_object(), make_input, Printing{}, output_cap);
+  if (!ran.refusal.empty()) return TextResult::failure(std::move(ran.refusal));
+  if (ran.status != 0) return failure_from(ran.diagnostics, ran.status);
+  return TextResult::success(std::move(ran.output));
 }
 
 TextResult run_jq_filter(std::string_view compact_input, std::string_view filter, std::size_t output_cap) {
@@ -334,6 +387,110 @@ TextResult run_jq(std::string_view json_text, std::string_view filter, std::size
   }, output_cap);
   if (!output.ok()) return output;
   return jq_result_text(output.value(), output_cap);
+}
+
+namespace {
+
+// The JSON values of a text, one after another, as jq reads its input files.
+std::optional<jv> json_values(std::string_view text, std::string& error) {
+  if (text.size() > INT_MAX) {
+    error = "the input is larger than jq reads";
+    return std::nullopt;
+  }
+  jv values = jv_array();
+  jv_parser* parser = jv_parser_new(0);
+  jv_parser_set_buf(parser, text.data(), static_cast<int>(text.size()), 0);
+  jv value;
+  while (is_valid(value = jv_parser_next(parser))) values = jv_array_append(values, value);
+  jv_parser_free(parser);
+  if (jv_invalid_has_msg(jv_copy(value))) {
+    error = jv_text(jv_invalid_get_msg(value));
+    jv_free(values);
+    return std::nullopt;
+  }
+  jv_free(value);
+  return values;
+}
+
+// The filter's $variables: each named argument, and $ARGS with all of them.
+std::optional<jv> named_arguments(const std::vector<JqNamedArg>& args, std::string& error) {
+  jv named = jv_object();
+  for (const auto& arg : args) {
+    jv value;
+    if (arg.kind == JqNamedArg::Kind::Text) {
+      value = jv_string_sized(arg.text.data(), static_cast<int>(arg.text.size()));
+    } else if (arg.kind == JqNamedArg::Kind::Json) {
+      value = arg.text.size() > INT_MAX ? jv_invalid() : jv_parse_sized(arg.text.data(), static_cast<int>(arg.text.size()));
+      if (!is_valid(value)) {
+        jv_free(value);
+        error = "Invalid JSON text passed to --argjson";
+      }
+    } else {
+      std::string why;
+      if (auto values = json_values(arg.text, why)) value = *values;
+      else error = "Bad JSON in --slurpfile " + arg.name + ": " + why;
+    }
+    if (!error.empty()) {
+      jv_free(named);
+      return std::nullopt;
+    }
+    // The first of two arguments of one name wins, as in jq.
+    jv name = jv_string_sized(arg.name.data(), static_cast<int>(arg.name.size()));
+    if (jv_object_has(jv_copy(named), jv_copy(name))) {
+      jv_free(name);
+      jv_free(value);
+    } else {
+      named = jv_object_set(named, name, value);
+    }
+  }
+  jv all = jv_object_set(jv_object(), jv_string("positional"), jv_array());
+  all = jv_object_set(all, jv_string("named"), jv_copy(named));
+  return jv_object_set(named, jv_string("ARGS"), all);
+}
+
+}  // namespace
+
+JqCommandLineRun run_jq_command_line(std::string_view json_text, std::string_view filter,
+                                     const JqCommandLine& options, std::size_t output_cap) {
+  JqCommandLineRun run;
+  std::string error;
+  std::optional<jv> named = named_arguments(options.named_args, error);
+  if (!named) {
+    run.diagnostics = "jq: " + error + "\n";
+    run.status = 2;
+    return run;
+  }
+  Printing printing;
+  if (options.pretty)
+    printing.dump_flags = options.tab ? JV_PRINT_TAB | JV_PRINT_PRETTY : JV_PRINT_INDENT_FLAGS(std::clamp(options.indent, 0, 7));
+  if (options.colour) {
+    printing.dump_flags |= JV_PRINT_COLOR;
+    if (const char* colours = std::getenv("JQ_COLORS"); colours && !jq_set_colors(colours))
+      run.diagnostics += "Failed to set $JQ_COLORS\n";
+  }
+  printing.raw_strings = options.raw_strings;
+  printing.line_breaks = options.line_breaks;
+  Ran ran = run_state(filter, *named, [&](std::string& why) -> std::optional<jv> {
+    if (options.null_input) return jv_null();
+    if (options.slurp) {
+      auto values = json_values(json_text, why);
+      if (!values) why = "jq: error (at <stdin>:0): " + why;
+      return values;
+    }
+    auto parsed = parse_json(json_text);
+    if (!parsed.ok()) {
+      why = parse_error_message(parsed.error());
+      return std::nullopt;
+    }
+    Document doc = std::move(parsed).value();
+    return jq_value_of(doc, why);
+  }, printing, output_cap);
+  run.output = std::move(ran.output);
+  run.diagnostics += ran.diagnostics;
+  if (!ran.refusal.empty()) run.diagnostics += ran.refusal + "\n";
+  run.status = ran.status != 0 ? ran.status : ran.refusal.empty() ? 0 : 5;
+  run.last = ran.last;
+  return run;
 }
 
 }  // namespace quillon

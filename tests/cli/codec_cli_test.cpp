@@ -46,11 +46,11 @@ TEST_F(CodecCli, EncodesAFileAsOneLine) {
 TEST_F(CodecCli, DecodeDropsTheFinalLineBreakOnly) {
   CliRun r = run({"decode", "--scheme", "base64", "-"}, "SGk=\n");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "Hi");
+  EXPECT_EQ(r.out, "Hi\n");  // the output ends with a line break of its own
   r = run({"decode", "--scheme", "ascii"}, "72 105\r\n");
-  EXPECT_EQ(r.out, "Hi");
+  EXPECT_EQ(r.out, "Hi\n");
   r = run({"decode", "--scheme", "ascii"}, "72 105 \n");  // the space still ends in an empty piece
-  EXPECT_EQ(r.out, std::string("Hi\0", 3));
+  EXPECT_EQ(r.out, std::string("Hi\0\n", 4));
 }
 
 TEST_F(CodecCli, EncodeThenDecodeGivesTheFileBack) {

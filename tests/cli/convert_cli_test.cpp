@@ -40,18 +40,18 @@ TEST_F(ConvertCli, ImportChoosesByFileNameAndOptions) {
   const std::string yaml = file("data.YML", "a: 1\nb: [x]\n");
   CliRun r = cli("import " + yaml);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "{\n  \"a\": 1,\n  \"b\": [\n    \"x\"\n  ]\n}");
+  EXPECT_EQ(r.out, "{\n  \"a\": 1,\n  \"b\": [\n    \"x\"\n  ]\n}\n");
 
   r = cli("import --name people.csv", "name,age\nBo,3\n");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "[\n  {\n    \"name\": \"Bo\",\n    \"age\": \"3\"\n  }\n]");
+  EXPECT_EQ(r.out, "[\n  {\n    \"name\": \"Bo\",\n    \"age\": \"3\"\n  }\n]\n");
 
   r = cli("import --mime text/xml --name notes.txt", "<a x=\"1\">hi</a>");
-  EXPECT_EQ(r.out, "{\n  \"a\": {\n    \"@x\": \"1\",\n    \"#text\": \"hi\"\n  }\n}");
+  EXPECT_EQ(r.out, "{\n  \"a\": {\n    \"@x\": \"1\",\n    \"#text\": \"hi\"\n  }\n}\n");
 
   r = cli("import " + file("notes.txt", "not json"));
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "not json");
+  EXPECT_EQ(r.out, "not json\n");
 }
 
 TEST_F(ConvertCli, ImportReadsByteOrderMarks) {
@@ -59,9 +59,9 @@ TEST_F(ConvertCli, ImportReadsByteOrderMarks) {
   const std::string utf16("\xFF\xFEk\0\n\0" "1\0\n\0", 10);
   CliRun r = cli("import " + file("list.csv", utf16));
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "[\n  \"1\"\n]");
+  EXPECT_EQ(r.out, "[\n  \"1\"\n]\n");
   r = cli("import " + file("bom.yaml", "\xEF\xBB\xBFk: v"));
-  EXPECT_EQ(r.out, "{\n  \"k\": \"v\"\n}");
+  EXPECT_EQ(r.out, "{\n  \"k\": \"v\"\n}\n");
 }
 
 TEST_F(ConvertCli, ImportFailuresGoToStandardError) {
@@ -97,10 +97,10 @@ TEST_F(ConvertCli, ExportWritesEachFormat) {
   for (const auto& c : cases) {
     CliRun r = cli("export --format " + c.format + (c.format == "sql" ? " --table people " : " ") + json);
     EXPECT_EQ(r.status, 0) << c.format << ": " << r.err;
-    EXPECT_EQ(r.out, c.expected) << c.format;
+    EXPECT_EQ(r.out, c.expected + "\n") << c.format;
   }
   // Standard input works too.
-  EXPECT_EQ(cli("export --format yaml", "[1]").out, "- 1");
+  EXPECT_EQ(cli("export --format yaml", "[1]").out, "- 1\n");
 }
 
 TEST_F(ConvertCli, ExportFailuresAndUsage) {
@@ -110,7 +110,7 @@ TEST_F(ConvertCli, ExportFailuresAndUsage) {
   EXPECT_EQ(cli("export", "{}").status, 2);
   EXPECT_EQ(cli("export --format ini", "{}").status, 2);
   // Text that is not JSON passes through the writers that keep it.
-  EXPECT_EQ(cli("export --format toml", "{not json").out, "{not json");
+  EXPECT_EQ(cli("export --format toml", "{not json").out, "{not json\n");
 }
 
 }  // namespace

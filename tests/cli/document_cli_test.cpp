@@ -59,7 +59,7 @@ TEST_F(DocumentCli, FormatOfTwitterIsTheIndentedWriting) {
   ASSERT_TRUE(doc.ok());
   CliRun r = run("format", text);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, quillon::write_json(doc.value(), 0, quillon::Layout::Indented));
+  EXPECT_EQ(r.out, quillon::write_json(doc.value(), 0, quillon::Layout::Indented) + "\n");
   CliRun from_file = run_cli({"format", twitter.string()});
   EXPECT_EQ(from_file.out, r.out);
 }
@@ -71,9 +71,9 @@ TEST_F(DocumentCli, ActionsKeepNumbersADoubleCannotHold) {
     std::string out;
   };
   const Case cases[] = {
-      {"format", "{\n  \"id\": 12345678901234567890,\n  \"safe\": 9007199254740993,\n  \"huge\": 1e400,\n  \"x\": 1.5\n}"},
-      {"minify", R"({"id":12345678901234567890,"safe":9007199254740993,"huge":1e400,"x":1.5})"},
-      {"stringify", R"("{\"id\":12345678901234567890,\"safe\":9007199254740993,\"huge\":1e400,\"x\":1.5}")"},
+      {"format", "{\n  \"id\": 12345678901234567890,\n  \"safe\": 9007199254740993,\n  \"huge\": 1e400,\n  \"x\": 1.5\n}\n"},
+      {"minify", R"({"id":12345678901234567890,"safe":9007199254740993,"huge":1e400,"x":1.5})" "\n"},
+      {"stringify", R"("{\"id\":12345678901234567890,\"safe\":9007199254740993,\"huge\":1e400,\"x\":1.5}")" "\n"},
   };
   for (const auto& c : cases) {
     CliRun r = run(c.command, input);
@@ -114,7 +114,7 @@ TEST_F(DocumentCli, FailuresPrintTheWindowsMessage) {
 TEST_F(DocumentCli, MinifyOfInvalidJsonCollapsesOnlyOutsideStrings) {
   CliRun r = run("minify", "{\n  \"a   b\":  1,,\n}\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "{ \"a   b\": 1,, }");
+  EXPECT_EQ(r.out, "{ \"a   b\": 1,, }\n");
 }
 
 TEST_F(DocumentCli, ValidateIsSilentOnGoodTextAndNotesMarkup) {
@@ -135,7 +135,7 @@ TEST_F(DocumentCli, MillionNestedArrays) {
   EXPECT_EQ(validate.err.rfind("JSON nesting exceeds 64 levels", 0), 0u);
   CliRun minify = run("minify", deep);
   EXPECT_EQ(minify.status, 0);
-  EXPECT_TRUE(minify.out == deep);
+  EXPECT_TRUE(minify.out == deep + "\n");
 }
 
 TEST_F(DocumentCli, WrongUsageAndHelp) {
@@ -146,7 +146,7 @@ TEST_F(DocumentCli, WrongUsageAndHelp) {
   }
   CliRun help = run("--help");
   EXPECT_EQ(help.status, 0);
-  for (const char* command : {"format", "minify", "stringify", "unstringify", "validate"})
+  for (const char* command : {"format [--indent N] [--tab]", "minify", "stringify", "unstringify", "validate"})
     EXPECT_NE(help.out.find(std::string("  ") + command + " [FILE]"), std::string::npos) << command;
 }
 

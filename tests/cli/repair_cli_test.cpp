@@ -37,7 +37,7 @@ TEST(RepairCli, PrintsTheRepairAndExitsByOutcome) {
     const char* err;
   } cases[] = {
       {"{name: 'Ada'}", 0, "{\n  \"name\": \"Ada\"\n}\n", "JSON fixed successfully!\n"},
-      {"{\"a\": 1}", 0, "{\"a\": 1}", "JSON is already valid!\n"},
+      {"{\"a\": 1}", 0, "{\"a\": 1}\n", "JSON is already valid!\n"},
       {"{a: 1, \"b\" @}", 3, "{\"a\": 1, \"b\" @}\n", "Partial fix applied. Some errors may remain.\n"},
       {"{\"a\" @}", 1, "", "Could not fix JSON automatically.\n"},
       {"  ", 1, "", "Please add JSON first!\n"},
