@@ -29,6 +29,8 @@ const STEPS = [
   // Below: steps that replace the big document's text.
   ['minify', './window/minify.mjs', 'default'],
   ['table_grids', './window/table.mjs', 'grids'],
+  // Leaves the workspace for the schema screen and comes back.
+  ['schema', './window/schema.mjs', 'default'],
 ];
 
 function generate(path) {

@@ -1,0 +1,73 @@
+// The schema screen: a 12 MB document (made in the page, 100,000 records) imported
+// into the data pane and validated against a schema it breaks in tens of thousands of
+// places; then the errors panel scrolled end to end, and a new schema validated while
+// the big data text stays held in the host. Returns to the workspace afterwards.
+const RECORDS = 100_000;
+const schemaWith = (maximum) =>
+  JSON.stringify({
+    type: 'array',
+    items: {
+      type: 'object',
+      required: ['id', 'name', 'email'],
+      properties: { id: { type: 'integer' }, name: { type: 'string', minLength: 1 }, age: { type: 'integer', maximum } },
+    },
+  });
+// Ages run 0..199 over the records, so each maximum breaks a known number of them.
+const expectedErrors = (maximum) => Math.floor(RECORDS / 200) * (199 - maximum);
+
+// Hands a file to a pane's chooser the way the page's file field does; `make` runs in the page.
+const choose = (input, name, make) => `const input = document.querySelector('[data-testid="${input}"]');
+  const files = new DataTransfer();
+  files.items.add(new File([(${make})()], '${name}'));
+  input.files = files.files;
+  input.dispatchEvent(new Event('change', { bubbles: true }));`;
+
+const makeData = `() => {
+  const rows = [];
+  for (let i = 0; i < ${RECORDS}; i++)
+    rows.push({ id: i, name: 'user ' + i, email: 'user' + i + '@example.org', age: i % 200, note: 'x'.repeat(40) });
+  const text = JSON.stringify(rows);
+  window.__schemaBenchBytes = text.length;
+  return text;
+}`;
+
+const statusIs = (text) => `const s = document.querySelector('[data-testid=schema-status-text]'); return !!s && s.textContent === ${JSON.stringify(text)}`;
+
+export default async function schema(b) {
+  const { h } = b;
+  await h.driver.executeScript("location.hash = '#/json-schema'");
+  await b.until("return !!document.querySelector('[data-testid=schema-screen] [data-testid=schema-data-editor][data-editor-ready=true]')");
+  await h.driver.executeScript(choose('schema-schema-import-input', 'schema.json', `() => ${JSON.stringify(schemaWith(150))}`));
+  await b.until("return document.querySelector('[data-testid=schema-schema-editor]').textContent.includes('maximum')");
+
+  // Made before the clock starts: making it is not the screen's work.
+  await h.driver.executeScript(`window.__schemaBenchData = (${makeData})()`);
+  const first = expectedErrors(150);
+  const imported = await b.measured(() => h.driver.executeScript(choose('schema-data-import-input', 'big.json', '() => window.__schemaBenchData')), statusIs(`${first} errors found`));
+  const mb = ((await h.driver.executeScript('return window.__schemaBenchBytes')) / 1e6).toFixed(1);
+  b.log(`Schema: importing a ${mb} MB document (${RECORDS.toLocaleString('en-US')} records) to its ${first.toLocaleString('en-US')} errors drawn: ${imported.ms} ms (the 300 ms pause included); longest page stall ${imported.gap} ms (aim <= 1,000 ms after the pause, <= 100 stall)`);
+  const rows = await h.driver.executeScript("return document.querySelectorAll('[data-testid=schema-error]').length");
+  if (rows === 0 || rows > 100) b.fail(`the errors panel draws ${rows} rows; it should draw only those in view`);
+
+  const scrolled = await b.measured(
+    () => h.driver.executeScript(`const box = document.querySelector('[data-testid=schema-errors-list]');
+      const end = () => box.scrollTop >= box.scrollHeight - box.clientHeight - 1;
+      const step = () => { box.scrollTop += Math.max(5000, box.scrollHeight / 60); if (!end()) requestAnimationFrame(step); else window.__scrolled = true; };
+      window.__scrolled = false; requestAnimationFrame(step);`),
+    'return window.__scrolled === true',
+  );
+  b.log(`Schema: scrolling the ${first.toLocaleString('en-US')} errors end to end: ${scrolled.ms} ms; longest page stall ${scrolled.gap} ms (aim <= 100)`);
+  const last = await h.driver.executeScript(`return Array.from(document.querySelectorAll('[data-testid=schema-error]'))
+    .sort((a, b) => parseFloat(b.style.top) - parseFloat(a.style.top))[0]?.textContent ?? ''`);
+  if (!last.startsWith(`root[${RECORDS - 1}].age`)) b.fail(`the last error row reads ${JSON.stringify(last)}, not the last record's`);
+
+  const second = expectedErrors(180);
+  const revalidated = await b.measured(
+    () => h.driver.executeScript(choose('schema-schema-import-input', 'schema.json', `() => ${JSON.stringify(schemaWith(180))}`)),
+    statusIs(`${second} errors found`),
+  );
+  b.log(`Schema: a new schema against the held data, to its ${second.toLocaleString('en-US')} errors drawn: ${revalidated.ms} ms (the 300 ms pause included); longest page stall ${revalidated.gap} ms (aim <= 1,000 ms after the pause, <= 100 stall)`);
+
+  await h.driver.executeScript("location.hash = '#/'");
+  await b.until("return !!document.querySelector('[data-testid=workspace]')");
+}
