@@ -220,8 +220,10 @@ test('nested tables in the rows of a big grid fill in a few calls; drawn rows ne
   await click(h, 'tab-table');
   const filled = `const grid = document.querySelector('[data-testid=table][data-path="$.statuses"]');
     if (!grid || grid.querySelector('.qn-table-row-pending, .qn-table-row-stale, [data-testid=table-loading]')) return false;
+    const view = grid.closest('[data-testid=table-box]').getBoundingClientRect();
     const rows = Array.from(grid.querySelectorAll(':scope > .qn-table-extent > .qn-table-row'));
-    return rows.length > 3 && rows.every((row) => row.querySelectorAll('[data-testid=table]').length === 3);`;
+    const shown = rows.filter((row) => { const r = row.getBoundingClientRect(); return r.bottom > view.top && r.top < view.bottom; });
+    return shown.length > 1 && shown.every((row) => row.querySelectorAll('[data-testid=table]').length === 3);`;
   await waitFor(h, filled, 20000);
   const calls = await h.driver.executeScript('return window.__tableCalls');
   // Asked one table at a time, the drawn rows' 60 or more nested tables took two calls each.
@@ -241,7 +243,7 @@ test('nested tables in the rows of a big grid fill in a few calls; drawn rows ne
   // At the end (scrolled there again on every look: rows measured on the way move it), the rows stack the same way.
   await waitFor(h, `const b = document.querySelector('[data-testid=table][data-path="$.statuses"]').closest('[data-testid=table-box]');
     b.scrollTop = b.scrollHeight;
-    ${filled.replace('rows.length > 3', "rows.length > 3 && rows[rows.length - 1].dataset.index === '99'")}`, 20000);
+    ${filled.replace('shown.length > 1', "shown.length > 1 && rows[rows.length - 1].dataset.index === '99'")}`, 20000);
   assert.deepEqual(await h.driver.executeScript(overlaps), []);
 });
 

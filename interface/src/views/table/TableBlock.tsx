@@ -11,6 +11,7 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactElement } from 'react';
 import { t } from '../../shell/LocaleService';
 import { fill } from './format';
+import { NearView } from './NearView';
 import { RowHeights } from './rowHeights';
 import type { CellData, TableRef, TableRowData, TableShapeData } from './tableCalls';
 import { TableCell } from './TableCell';
@@ -226,7 +227,9 @@ function TableRows({ session, table, shape, firstRows, changes, onShowAll }: Tab
   );
 
   const nested = (cell: CellData) => (
-    <TableBlock session={session} table={{ node: cell.node, path: cell.path ?? '', depth: table.depth + 1 }} changes={changes} />
+    <NearView>
+      <TableBlock session={session} table={{ node: cell.node, path: cell.path ?? '', depth: table.depth + 1 }} changes={changes} />
+    </NearView>
   );
   const openOf = (cell: CellData) => session.openState(cell.path ?? '') ?? cell.open === true;
   const toggle = (cell: CellData) => void session.toggle(cell.path ?? '', table.depth);
