@@ -120,7 +120,9 @@ describe('views and opened files', () => {
   it('a view asked for while the launch file arrives shows that file, and a shown view follows a file opened later', async () => {
     let arrive: (text: string) => void = () => {};
     const env = filesContext({ open: '/d/b.json', read: { '/d/b.json': '[2]' } });
-    env.ctx.bridge.readFileText = vi.fn(() => new Promise<TextArg>((resolve) => (arrive = (text) => resolve(textArg(text)))));
+    Object.assign(env.ctx.bridge, {
+      readFileText: vi.fn(() => new Promise<TextArg>((resolve) => (arrive = (text) => resolve(textArg(text))))),
+    });
     const opening = openPath(env.ctx, '/d/big.json');
     const shown = parseAndShow(env.ctx, 'viewer');
     arrive('[1]');
