@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
-# Builds the Debian package (build-package/quillon_<version>_amd64.deb) and
-# checks it: its control fields and file list, lintian (no errors), the
-# AppStream metadata and desktop entry it installs, and the installed
-# quillon-cli run from a throw-away root made with `dpkg -x`.
+# Makes the Debian package from the finished build in $BUILD (`make package`,
+# or `make test` before it, builds that: Release, Debian's hardening flags,
+# prefix /usr) and checks it: its control fields and file list, lintian (no
+# errors), the AppStream metadata and desktop entry it installs, and the
+# installed quillon-cli run from a throw-away root made with `dpkg -x`.
+# The package is $BUILD/quillon_<version>_amd64.deb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-PACKAGE_BUILD=${PACKAGE_BUILD:-build-package}
+BUILD=${BUILD:-build}
+
+# The package is made from this build as it stands, so it must be the
+# package's build, with the interface built.
+cache=$BUILD/CMakeCache.txt
+setting() { sed -n "s/^$1:[A-Z]*=//p" "$cache"; }
+[[ -f $cache ]] || { echo "package: $BUILD is not configured; run make package"; exit 1; }
+[[ $(setting CMAKE_INSTALL_PREFIX) == /usr && $(setting QUILLON_DEBIAN_FLAGS) == ON &&
+   $(setting QUILLON_BUILD_HOST) != OFF ]] ||
+  { echo "package: $BUILD is not the package's build (prefix /usr, QUILLON_DEBIAN_FLAGS, the host); run make package"; exit 1; }
+[[ -f interface/dist/index.html ]] || { echo "package: interface/dist is missing; run make package"; exit 1; }
 
 # Tools only packaging needs; lintian is large, so `make run` and `make test`
 # go without it.
@@ -21,23 +33,10 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# Debian's own compiler and linker flags (fortify, stack protector, relro and
-# bind-now); the Release -O3 still comes after them. Tests are not built here.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B "$PACKAGE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DQUILLON_BUILD_TESTS=OFF "${launcher[@]}" \
-  -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS)" \
-  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-cmake --build "$PACKAGE_BUILD" -j "$(nproc)"
-# The interface (interface/dist) is built by `make package` before this script.
-[[ -f interface/dist/index.html ]] || { echo "package: interface/dist is missing; run make package"; exit 1; }
-version=$(sed -n 's/^project(quillon VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)
-deb=$PACKAGE_BUILD/quillon_${version}_amd64.deb
+version=$(setting CMAKE_PROJECT_VERSION)
+deb=$BUILD/quillon_${version}_amd64.deb
 rm -f "$deb"
-(cd "$PACKAGE_BUILD" && cpack -G DEB >/dev/null)
+(cd "$BUILD" && cpack -G DEB >/dev/null)
 [[ -f $deb ]] || { echo "package: cpack made no $deb"; exit 1; }
 
 failures=0

@@ -31,15 +31,23 @@ int startup_failure(const std::string& why) {
 bool is_directory(const std::string& path) { return g_file_test(path.c_str(), G_FILE_TEST_IS_DIR); }
 
 // Installed: <prefix>/bin/quillon next to <prefix>/share/quillon/interface.
-// From the build tree: the project's interface/dist.
+// Run from its build tree (make run, the tests): the project's interface/dist,
+// even when a package is installed under the prefix the build was made for.
 std::string find_web_root() {
-  gchar* exe = g_file_read_link("/proc/self/exe", nullptr);
-  if (exe) {
+  std::string exe_dir;
+  if (gchar* exe = g_file_read_link("/proc/self/exe", nullptr)) {
     gchar* dir = g_path_get_dirname(exe);
-    std::string installed = std::string(dir) + "/../share/quillon/interface";
+    exe_dir = dir;
     g_free(dir);
     g_free(exe);
+  }
+  if (!exe_dir.empty()) {
+    std::string installed = exe_dir + "/../share/quillon/interface";
     if (is_directory(installed)) return installed;
+    char* build_dir = realpath(QUILLON_HOST_BUILD_DIR, nullptr);
+    bool in_build_tree = build_dir && exe_dir == build_dir;
+    std::free(build_dir);
+    if (in_build_tree) return QUILLON_DEV_WEB_ROOT;
   }
   if (is_directory(QUILLON_INSTALLED_WEB_ROOT)) return QUILLON_INSTALLED_WEB_ROOT;
   return QUILLON_DEV_WEB_ROOT;
