@@ -68,6 +68,7 @@ void desktop_app_version(const Args&, Respond respond) { respond(CallOutput::res
 
 struct UpdateJob {
   Respond respond;
+  UpdateCheckOptions options;
   Result<std::string> result = Result<std::string>::failure("");
 };
 
@@ -79,10 +80,11 @@ void fetch_latest_update_command(const Args&, Respond respond) {
                              else job->respond(CallOutput::failure(job->result.error().message));
                            },
                            nullptr);
-  g_task_set_task_data(task, new UpdateJob{std::move(respond)}, [](gpointer p) { delete static_cast<UpdateJob*>(p); });
+  auto* job = new UpdateJob{std::move(respond), update_options_for_run(host_context().args, host_context().automation)};
+  g_task_set_task_data(task, job, [](gpointer p) { delete static_cast<UpdateJob*>(p); });
   g_task_run_in_thread(task, [](GTask* t, gpointer, gpointer data, GCancellable*) {
     auto* job = static_cast<UpdateJob*>(data);
-    job->result = fetch_latest_update(default_update_options());
+    job->result = fetch_latest_update(job->options);
     g_task_return_boolean(t, TRUE);
   });
   g_object_unref(task);

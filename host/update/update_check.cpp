@@ -83,6 +83,24 @@ UpdateCheckOptions default_update_options() {
   return options;
 }
 
+UpdateCheckOptions update_options_for_run(const std::vector<std::string>& args, bool automation) {
+  UpdateCheckOptions options = default_update_options();
+  if (!automation) return options;
+  constexpr std::string_view url_flag = "--update-manifest-url=";
+  constexpr std::string_view ca_flag = "--update-ca-file=";
+  std::vector<std::string> urls;
+  std::string ca_file;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    if (arg.substr(0, url_flag.size()) == url_flag) urls.emplace_back(arg.substr(url_flag.size()));
+    else if (arg.substr(0, ca_flag.size()) == ca_flag) ca_file = arg.substr(ca_flag.size());
+  }
+  if (urls.empty() || ca_file.empty()) return options;
+  options.endpoints = std::move(urls);
+  options.ca_file = std::move(ca_file);
+  return options;
+}
+
 Result<std::string> evaluate_manifest(std::string_view text, const std::string& current_version) {
   constexpr std::string_view bom = "\xEF\xBB\xBF";
   while (text.substr(0, bom.size()) == bom) text.remove_prefix(bom.size());

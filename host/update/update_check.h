@@ -21,6 +21,14 @@ struct UpdateCheckOptions {
 // The options the program uses: the built-in addresses and the system store.
 UpdateCheckOptions default_update_options();
 
+// The options for this run: the built-in ones, unless the program runs under
+// automation (--automation) and its command line names a test manifest address
+// (--update-manifest-url=https://…, repeatable, tried in order) together with the
+// authority that signed the test server (--update-ca-file=PATH). Without
+// --automation, or with only one of the two, both are ignored: a user's program
+// always asks the built-in addresses and trusts only the system's store.
+UpdateCheckOptions update_options_for_run(const std::vector<std::string>& args, bool automation);
+
 // Parses a manifest text (byte-order marks at the start removed) and answers
 // the result JSON {"currentVersion", "update"}; failures read
 // "Invalid update manifest: …".

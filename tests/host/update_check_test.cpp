@@ -137,4 +137,25 @@ TEST_F(UpdateCheck, DecodesTheNamedCharsetAndCapsTheSize) {
   EXPECT_FALSE(redirect.ok()) << "a redirect to plain http must not be followed";
 }
 
+// The test seam: honoured only under automation and only with both an address and
+// an authority; anything less leaves the built-in addresses and the system store.
+TEST(UpdateOptionsForRun, TestManifestOnlyUnderAutomationWithBothFlags) {
+  const std::vector<std::string> both = {"quillon", "--update-manifest-url=https://127.0.0.1:1/a.json",
+                                         "--update-manifest-url=https://127.0.0.1:1/b.json", "--update-ca-file=/tmp/ca.pem"};
+  auto seam = update_options_for_run(both, true);
+  EXPECT_EQ(seam.endpoints, (std::vector<std::string>{"https://127.0.0.1:1/a.json", "https://127.0.0.1:1/b.json"}));
+  EXPECT_EQ(seam.ca_file, "/tmp/ca.pem");
+
+  const auto defaults = default_update_options();
+  for (const auto& [args, automation] : std::vector<std::pair<std::vector<std::string>, bool>>{
+           {both, false},
+           {{"quillon", "--update-manifest-url=https://127.0.0.1:1/a.json"}, true},
+           {{"quillon", "--update-ca-file=/tmp/ca.pem"}, true},
+           {{"quillon", "--automation"}, true}}) {
+    auto options = update_options_for_run(args, automation);
+    EXPECT_EQ(options.endpoints, defaults.endpoints);
+    EXPECT_EQ(options.ca_file, "");
+  }
+}
+
 }  // namespace

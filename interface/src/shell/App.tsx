@@ -12,6 +12,7 @@ import { WorkspaceScreen } from '../workspace/WorkspaceScreen';
 import { useLocale } from './LocaleService';
 import { Notifications } from './Notifications';
 import { ROUTES, WORKSPACE_ROUTE } from './routes';
+import { UpdateDialog } from './update/UpdateDialog';
 
 /** The tool screens built so far, by route; the others show an empty frame. */
 const TOOL_SCREENS: Record<string, ComponentType> = {
@@ -44,6 +45,7 @@ export function AppRoutes() {
       </Routes>
       <Notifications />
       <WorkspaceCloseGuard />
+      <UpdateDialog />
     </>
   );
 }
