@@ -9,7 +9,7 @@ rewritten from it:
     version.py SOURCE_DIR write   writes project()'s version (and the date of
                                   the newest AppStream release) into them
 
-The newest release in desktop/dev.quillon.Quillon.metainfo.xml gives the date;
+The newest release in desktop/dev.quillon.Quillon.metainfo.xml.in gives the date;
 its version must be project()'s (changelog.py checks that too).
 """
 
@@ -30,7 +30,7 @@ def project_version(source):
 
 
 def newest_release(source):
-    metainfo = source / "desktop" / "dev.quillon.Quillon.metainfo.xml"
+    metainfo = source / "desktop" / "dev.quillon.Quillon.metainfo.xml.in"
     release = ET.parse(metainfo).getroot().find("./releases/release")
     return release.get("version"), datetime.date.fromisoformat(release.get("date"))
 
@@ -76,7 +76,7 @@ def main():
     release_version, day = newest_release(source)
     problems = []
     if release_version != version:
-        problems.append(f"desktop/dev.quillon.Quillon.metainfo.xml: the newest release is {release_version}, "
+        problems.append(f"desktop/dev.quillon.Quillon.metainfo.xml.in: the newest release is {release_version}, "
                         f"project() says {version}")
     for place in places(source, version, day):
         text = place.path.read_text(encoding="utf-8")
