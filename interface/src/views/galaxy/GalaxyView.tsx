@@ -7,7 +7,8 @@ import type { ForceGraphMethods, LinkObject, NodeObject } from 'react-force-grap
 import { t } from '../../shell/LocaleService';
 import { useViewSession } from '../session/useViewSession';
 import { galaxyCalls as defaultCalls, type GalaxyCalls, type GalaxyLinkData, type GalaxyNodeData } from './galaxyCalls';
-import { drawLink, drawNode, isEmptyRoot, type PlacedNode } from './galaxyDrawing';
+import { PARTICLE_SPEED, drawScene, isEmptyRoot, paintHitArea, type PlacedNode } from './galaxyDrawing';
+import { GalaxyLayout } from './galaxyLayout';
 import { EMPTY_GALAXY, GalaxySession } from './galaxySession';
 import { FitIcon, GalaxyIcon, StatsIcon, ZoomInIcon, ZoomOutIcon } from './GalaxyIcons';
 import { Legend, NodeInfo, StatsPanel } from './GalaxyPanels';
@@ -20,13 +21,21 @@ export const INITIAL_DEPTH = 5;
 const FLY_MS = 300;
 const FLY_ZOOM = 2;
 const ZOOM_STEP = 1.3;
-// The settling ticks run one per frame from the first frame on instead of all before
-// it, so that a graph of thousands of nodes never holds the window while it settles.
+// The settling ticks (the warm-up and the cool-down) run in a worker from the first
+// frame on, so that a graph of thousands of nodes never holds the window while it
+// settles; each frame draws the newest positions.
 const SETTLE_TICKS = 200;
+const VELOCITY_DECAY = 0.3;
+const ALPHA_DECAY = 0.02;
 
 type GraphNode = NodeObject<PlacedNode>;
 type GraphLink = LinkObject<PlacedNode, { key: string }>;
 type Methods = ForceGraphMethods<GraphNode, GraphLink>;
+
+// The renderer draws no node or link of its own: the whole scene is drawn in one
+// batched pass after each frame's simulation step (see galaxyDrawing.ts). Its hidden
+// canvas, which finds the node under the pointer, gets plain discs of the hit radius.
+const NO_PAINT = () => {};
 
 export interface GalaxyViewProps {
   /** The core's id of the Document shown, or null when there is none. */
@@ -99,29 +108,65 @@ export function GalaxyView({ documentId, fontFamily, calls = defaultCalls }: Gal
   // Whether the graph has settled, and where the root then was in the view's pixels
   // (end-to-end tests point at it; panning or zooming afterwards does not update it).
   const [rest, setRest] = useState<{ x: number; y: number } | null>(null);
+  const [ownLayout, setOwnLayout] = useState(false);
+  const layout = useMemo(() => new GalaxyLayout(() => setOwnLayout(true)), []);
+  useEffect(() => () => layout.dispose(), [layout]);
+  const nodeIndex = useMemo(() => new Map(graphData.nodes.map((node, i) => [node, i])), [graphData]);
   useEffect(() => {
     setHovered(null);
     setSelected(null);
     setRest(null);
-  }, [graphData]);
-  const onEngineStop = useCallback(() => {
+    layout.layout(graphData.nodes, graphData.links, { ticks: SETTLE_TICKS, velocityDecay: VELOCITY_DECAY, alphaDecay: ALPHA_DECAY });
+  }, [graphData, layout]);
+  const settled = useCallback(() => {
     const first = graphData.nodes[0];
     const methods = graph.current;
     if (!first || !methods || typeof first.x !== 'number' || typeof first.y !== 'number') return;
     setRest(methods.graph2ScreenCoords(first.x, first.y));
   }, [graphData]);
-
-  const hoveredId = hovered?.id;
-  const selectedId = selected?.id;
-  const paintNode = useCallback(
-    (node: GraphNode, ctx: CanvasRenderingContext2D, zoom: number) =>
-      drawNode(node, ctx, zoom, node.id === hoveredId || node.id === selectedId, fontFamily),
-    [hoveredId, selectedId, fontFamily],
+  // Without the worker the renderer runs the simulation itself, one tick per frame.
+  useEffect(() => {
+    if (ownLayout) graph.current?.d3ReheatSimulation();
+  }, [ownLayout]);
+  const placeNodes = useCallback(() => {
+    if (layout.apply(graphData.nodes)) settled();
+  }, [layout, graphData, settled]);
+  const onNodeDrag = useCallback(
+    (node: GraphNode) => {
+      const index = nodeIndex.get(node);
+      if (index !== undefined && typeof node.fx === 'number' && typeof node.fy === 'number') layout.hold(index, node.fx, node.fy);
+    },
+    [layout, nodeIndex],
   );
-  const paintLink = useCallback((link: GraphLink, ctx: CanvasRenderingContext2D, zoom: number) => {
-    const { source, target } = link;
-    if (typeof source === 'object' && typeof target === 'object') drawLink(source as PlacedNode, target as PlacedNode, ctx, zoom);
-  }, []);
+  const onNodeDragEnd = useCallback(
+    (node: GraphNode) => {
+      const index = nodeIndex.get(node);
+      if (index !== undefined) layout.release(index);
+    },
+    [layout, nodeIndex],
+  );
+
+  // Read by the frame drawing through a ref, so that hovering never hands the renderer
+  // a new drawing routine.
+  const scene = useRef({ marked: new Set<string>(), fontFamily, phase: 0 });
+  scene.current.fontFamily = fontFamily;
+  scene.current.marked = new Set([hovered?.id, selected?.id].filter((id): id is string => id !== undefined));
+  useEffect(() => {
+    scene.current.phase = 0;
+  }, [graphData]);
+  const drawFrame = useCallback(
+    (ctx: CanvasRenderingContext2D, zoom: number) => {
+      const state = scene.current;
+      state.phase = (state.phase + PARTICLE_SPEED) % 1;
+      drawScene(ctx, graphData.nodes, graphData.links, {
+        zoom,
+        marked: state.marked,
+        fontFamily: state.fontFamily,
+        particlePhase: state.phase,
+      });
+    },
+    [graphData],
+  );
 
   const onNodeClick = useCallback((node: GraphNode) => {
     setSelected(node);
@@ -167,20 +212,22 @@ export function GalaxyView({ documentId, fontFamily, calls = defaultCalls }: Gal
             backgroundColor="rgba(0, 0, 0, 0)"
             nodeRelSize={6}
             nodeLabel={() => ''}
-            nodeCanvasObject={paintNode}
-            linkCanvasObject={paintLink}
-            linkDirectionalParticles={2}
-            linkDirectionalParticleWidth={2}
-            linkDirectionalParticleSpeed={0.005}
-            linkDirectionalParticleColor={() => 'rgba(255, 255, 255, 0.4)'}
-            d3VelocityDecay={0.3}
-            d3AlphaDecay={0.02}
+            nodeCanvasObject={NO_PAINT}
+            nodePointerAreaPaint={paintHitArea}
+            linkVisibility={false}
+            autoPauseRedraw={false}
+            onRenderFramePre={placeNodes}
+            onRenderFramePost={drawFrame}
+            onNodeDrag={onNodeDrag}
+            onNodeDragEnd={onNodeDragEnd}
+            d3VelocityDecay={VELOCITY_DECAY}
+            d3AlphaDecay={ALPHA_DECAY}
             warmupTicks={0}
-            cooldownTicks={SETTLE_TICKS}
+            cooldownTicks={ownLayout ? SETTLE_TICKS : 0}
             onNodeHover={(node) => setHovered(node ?? null)}
             onNodeClick={onNodeClick}
             onBackgroundClick={() => setSelected(null)}
-            onEngineStop={onEngineStop}
+            onEngineStop={ownLayout ? settled : undefined}
           />
         </Suspense>
       )}

@@ -1,4 +1,8 @@
-// How a galaxy node and link are drawn each frame, given the current zoom.
+// How the galaxy is drawn each frame, given the current zoom. The whole scene is drawn
+// in one pass after the renderer has set the pan and zoom: only what lies in view, and
+// cheaply where it is small on screen (a node as one prepared image of its glow, dot and
+// sheen; links as one path per colour step; particles as specks). A gradient, three arcs
+// and their fills per node and link held a 5,000-node frame for hundreds of ms.
 import type { GalaxyNodeData, GalaxyType } from './galaxyCalls';
 
 export const GALAXY_TYPES: readonly GalaxyType[] = ['root', 'object', 'array', 'string', 'number', 'boolean', 'null'];
@@ -13,8 +17,26 @@ export const TYPE_COLOURS: Record<GalaxyType, { dot: string; glow: string }> = {
   null: { dot: '#94a3b8', glow: 'rgba(148, 163, 184, 0.3)' },
 };
 
+export const PARTICLES_PER_LINK = 2;
+export const PARTICLE_SPEED = 0.005;
+const PARTICLE_COLOUR = 'rgba(255, 255, 255, 0.4)';
+const PARTICLE_WIDTH = 2;
+/** Up to this many links in view, each is stroked with its own gradient; above it the
+ *  gradient is drawn in steps, one path per step colour. */
+export const GRADIENT_LINK_LIMIT = 300;
+export const LINK_STEPS = 4;
+/** The node hit radius, in graph units. */
+export const HIT_RADIUS = 6;
+const GLOW = 1.8;
+const MARKED_GLOW = 2.5;
+
 /** A node as the renderer holds it: the core's record and the simulation's position. */
 export type PlacedNode = GalaxyNodeData & { x?: number; y?: number };
+export interface PlacedLink {
+  /** The end's id until the simulation has joined the link to its node. */
+  source?: PlacedNode | string | number;
+  target?: PlacedNode | string | number;
+}
 
 export function sizeFactor(type: GalaxyType, childCount: number): number {
   switch (type) {
@@ -45,20 +67,59 @@ function finite(value: number | undefined): value is number {
   return typeof value === 'number' && Number.isFinite(value);
 }
 
-export function drawNode(
-  node: PlacedNode,
-  ctx: CanvasRenderingContext2D,
-  zoom: number,
-  marked: boolean,
-  fontFamily: string,
-): void {
-  const { x, y } = node;
-  if (!finite(x) || !finite(y)) return;
-  const colours = TYPE_COLOURS[node.type];
-  const f = labelSize(zoom);
-  const r = nodeRadius(node, zoom);
+/** The part of the graph in view, in graph units, and device pixels per graph unit. */
+export interface ViewBox {
+  left: number;
+  top: number;
+  right: number;
+  bottom: number;
+  pixels: number;
+}
 
-  const glow = (marked ? 2.5 : 1.8) * r;
+/** What the canvas shows under its current transform (pan, zoom and pixel ratio). */
+export function viewBox(ctx: CanvasRenderingContext2D): ViewBox {
+  const m = ctx.getTransform();
+  const scale = m.a || 1;
+  return {
+    left: -m.e / scale,
+    top: -m.f / scale,
+    right: (ctx.canvas.width - m.e) / scale,
+    bottom: (ctx.canvas.height - m.f) / scale,
+    pixels: scale,
+  };
+}
+
+function inView(box: ViewBox, x: number, y: number, reach: number): boolean {
+  return x + reach >= box.left && x - reach <= box.right && y + reach >= box.top && y - reach <= box.bottom;
+}
+
+function linkInView(box: ViewBox, a: PlacedNode, b: PlacedNode): boolean {
+  const ax = a.x!, ay = a.y!, bx = b.x!, by = b.y!;
+  return Math.max(ax, bx) >= box.left && Math.min(ax, bx) <= box.right && Math.max(ay, by) >= box.top && Math.min(ay, by) <= box.bottom;
+}
+
+const TYPE_INDEX = new Map(GALAXY_TYPES.map((type, index) => [type, index]));
+
+function rgb(hex: string): number[] {
+  return [1, 3, 5].map((at) => parseInt(hex.slice(at, at + 2), 16));
+}
+
+/** The colour of each step of the gradient from one type's colour to another's, at the links' alpha (0x80). */
+const STEP_COLOURS = GALAXY_TYPES.map((from) =>
+  GALAXY_TYPES.map((to) => {
+    const [a, b] = [rgb(TYPE_COLOURS[from].dot), rgb(TYPE_COLOURS[to].dot)];
+    return Array.from({ length: LINK_STEPS }, (_, step) => {
+      const t = (step + 0.5) / LINK_STEPS;
+      const mix = a.map((value, i) => Math.round(value + (b[i] - value) * t));
+      return `rgba(${mix[0]}, ${mix[1]}, ${mix[2]}, ${(0x80 / 255).toFixed(3)})`;
+    });
+  }),
+);
+
+/** Draws a node exactly: glow, dot (outlined when marked), sheen. */
+function paintNode(ctx: CanvasRenderingContext2D, type: GalaxyType, x: number, y: number, r: number, marked: boolean, zoom: number) {
+  const colours = TYPE_COLOURS[type];
+  const glow = (marked ? MARKED_GLOW : GLOW) * r;
   const gradient = ctx.createRadialGradient(x, y, 0, x, y, glow);
   gradient.addColorStop(0, colours.glow);
   gradient.addColorStop(1, 'rgba(0, 0, 0, 0)');
@@ -81,40 +142,194 @@ export function drawNode(
   ctx.arc(x - 0.3 * r, y - 0.3 * r, 0.3 * r, 0, 2 * Math.PI);
   ctx.fillStyle = 'rgba(255, 255, 255, 0.3)';
   ctx.fill();
+}
 
-  if (zoom > 0.5 || marked) {
-    ctx.font = `${marked ? 'bold ' : ''}${f}px ${fontFamily}`;
-    ctx.textAlign = 'center';
-    ctx.textBaseline = 'middle';
-    ctx.fillStyle = 'rgba(0, 0, 0, 0.8)';
-    ctx.fillText(node.name, x + 0.5, y + r + f + 0.5);
-    ctx.fillStyle = '#ffffff';
-    ctx.fillText(node.name, x, y + r + f);
+// A node that is small on screen is one image: its type's glow, dot and sheen drawn once
+// at a few sizes (dot radius 4, 8, 16, 32 px) and scaled a little to each node.
+const SPRITE_RADII = [4, 8, 16, 32];
+const sprites = new Map<string, HTMLCanvasElement | null>();
+
+function sprite(type: GalaxyType, level: number): HTMLCanvasElement | null {
+  const key = `${type}/${level}`;
+  if (!sprites.has(key)) {
+    const r = SPRITE_RADII[level];
+    const half = Math.ceil(GLOW * r) + 1;
+    const canvas = document.createElement('canvas');
+    canvas.width = canvas.height = 2 * half;
+    const ctx = canvas.getContext('2d');
+    if (ctx) paintNode(ctx, type, half, half, r, false, 1);
+    sprites.set(key, ctx ? canvas : null);
+  }
+  return sprites.get(key) ?? null;
+}
+
+function spriteLevel(radiusPixels: number): number {
+  for (let level = 0; level < SPRITE_RADII.length; level++) if (radiusPixels <= SPRITE_RADII[level] * 1.2) return level;
+  return -1;
+}
+
+export interface SceneOptions {
+  zoom: number;
+  /** The hovered and the selected node's ids. */
+  marked: ReadonlySet<string>;
+  fontFamily: string;
+  /** How far the particles have travelled, in link lengths (frames × speed). */
+  particlePhase: number;
+}
+
+function placed(end: PlacedLink['source']): end is PlacedNode {
+  return typeof end === 'object' && end !== null && finite(end.x) && finite(end.y);
+}
+
+type Ends = [PlacedNode, PlacedNode];
+
+function drawLinks(ctx: CanvasRenderingContext2D, links: readonly PlacedLink[], box: ViewBox, zoom: number): Ends[] {
+  const shown: Ends[] = [];
+  for (const { source, target } of links) {
+    if (placed(source) && placed(target) && linkInView(box, source, target)) shown.push([source, target]);
+  }
+  ctx.lineWidth = Math.max(1.5 / zoom, 0.5);
+  if (shown.length <= GRADIENT_LINK_LIMIT) {
+    for (const [a, b] of shown) {
+      const gradient = ctx.createLinearGradient(a.x!, a.y!, b.x!, b.y!);
+      gradient.addColorStop(0, `${TYPE_COLOURS[a.type].dot}80`);
+      gradient.addColorStop(1, `${TYPE_COLOURS[b.type].dot}80`);
+      ctx.beginPath();
+      ctx.moveTo(a.x!, a.y!);
+      ctx.lineTo(b.x!, b.y!);
+      ctx.strokeStyle = gradient;
+      ctx.stroke();
+    }
+    return shown;
+  }
+  const byPair = new Map<number, Ends[]>();
+  for (const ends of shown) {
+    const key = TYPE_INDEX.get(ends[0].type)! * GALAXY_TYPES.length + TYPE_INDEX.get(ends[1].type)!;
+    const group = byPair.get(key);
+    if (group) group.push(ends);
+    else byPair.set(key, [ends]);
+  }
+  for (const [key, group] of byPair) {
+    const colours = STEP_COLOURS[Math.floor(key / GALAXY_TYPES.length)][key % GALAXY_TYPES.length];
+    for (let step = 0; step < LINK_STEPS; step++) {
+      const from = step / LINK_STEPS;
+      const to = (step + 1) / LINK_STEPS;
+      ctx.beginPath();
+      for (const [a, b] of group) {
+        const dx = b.x! - a.x!, dy = b.y! - a.y!;
+        ctx.moveTo(a.x! + dx * from, a.y! + dy * from);
+        ctx.lineTo(a.x! + dx * to, a.y! + dy * to);
+      }
+      ctx.strokeStyle = colours[step];
+      ctx.stroke();
+    }
+  }
+  return shown;
+}
+
+function drawParticles(ctx: CanvasRenderingContext2D, shown: readonly Ends[], box: ViewBox, options: SceneOptions) {
+  const r = PARTICLE_WIDTH / 2 / Math.sqrt(options.zoom);
+  // Under a pixel and a half a disc and a square of the same area look alike; squares cost far less.
+  const specks = r * box.pixels < 1.5;
+  const side = r * Math.sqrt(Math.PI);
+  ctx.fillStyle = PARTICLE_COLOUR;
+  if (!specks) ctx.beginPath();
+  for (const [a, b] of shown) {
+    for (let i = 0; i < PARTICLES_PER_LINK; i++) {
+      const t = (options.particlePhase + i / PARTICLES_PER_LINK) % 1;
+      const x = a.x! + (b.x! - a.x!) * t;
+      const y = a.y! + (b.y! - a.y!) * t;
+      if (specks) {
+        ctx.fillRect(x - side / 2, y - side / 2, side, side);
+      } else {
+        ctx.moveTo(x + r, y);
+        ctx.arc(x, y, r, 0, 2 * Math.PI);
+      }
+    }
+  }
+  if (!specks) ctx.fill();
+}
+
+interface ShownNode {
+  node: PlacedNode;
+  r: number;
+  mark: boolean;
+}
+
+function drawNodes(ctx: CanvasRenderingContext2D, nodes: readonly PlacedNode[], box: ViewBox, options: SceneOptions) {
+  const { zoom, marked, fontFamily } = options;
+  const f = labelSize(zoom);
+  const shown: ShownNode[] = [];
+  for (const node of nodes) {
+    const { x, y } = node;
+    if (!finite(x) || !finite(y)) continue;
+    const r = nodeRadius(node, zoom);
+    if (inView(box, x, y, MARKED_GLOW * r + 3 * f)) shown.push({ node, r, mark: marked.has(node.id) });
   }
 
-  if (marked && node.valueLabel !== undefined && zoom > 0.8) {
+  for (const { node, r, mark } of shown) {
+    const level = mark ? -1 : spriteLevel(r * box.pixels);
+    const image = level < 0 ? null : sprite(node.type, level);
+    if (!image) {
+      paintNode(ctx, node.type, node.x!, node.y!, r, mark, zoom);
+      continue;
+    }
+    // The sprite's dot radius in pixels is SPRITE_RADII[level]; scale it to r graph units.
+    const scale = r / SPRITE_RADII[level];
+    const half = (image.width / 2) * scale;
+    ctx.drawImage(image, node.x! - half, node.y! - half, 2 * half, 2 * half);
+  }
+
+  const labelled = zoom > 0.5 ? shown : shown.filter((entry) => entry.mark);
+  ctx.textAlign = 'center';
+  ctx.textBaseline = 'middle';
+  for (const bold of [false, true]) {
+    const group = labelled.filter((entry) => entry.mark === bold);
+    if (group.length === 0) continue;
+    ctx.font = `${bold ? 'bold ' : ''}${f}px ${fontFamily}`;
+    ctx.fillStyle = 'rgba(0, 0, 0, 0.8)';
+    for (const { node, r } of group) ctx.fillText(node.name, node.x! + 0.5, node.y! + r + f + 0.5);
+    ctx.fillStyle = '#ffffff';
+    for (const { node, r } of group) ctx.fillText(node.name, node.x!, node.y! + r + f);
+  }
+
+  if (zoom > 0.8) {
     ctx.font = `${0.8 * f}px ${fontFamily}`;
-    ctx.textAlign = 'center';
-    ctx.textBaseline = 'middle';
     ctx.fillStyle = '#94a3b8';
-    ctx.fillText(node.valueLabel, x, y + r + 2.5 * f);
+    for (const { node, r, mark } of shown) {
+      if (mark && node.valueLabel !== undefined) ctx.fillText(node.valueLabel, node.x!, node.y! + r + 2.5 * f);
+    }
   }
 }
 
-export function drawLink(
-  source: PlacedNode,
-  target: PlacedNode,
+let lastBox: ViewBox | null = null;
+
+/** Draws the links, their particles and the nodes in view, in that order. */
+export function drawScene(
   ctx: CanvasRenderingContext2D,
-  zoom: number,
+  nodes: readonly PlacedNode[],
+  links: readonly PlacedLink[],
+  options: SceneOptions,
 ): void {
-  if (!finite(source.x) || !finite(source.y) || !finite(target.x) || !finite(target.y)) return;
-  const gradient = ctx.createLinearGradient(source.x, source.y, target.x, target.y);
-  gradient.addColorStop(0, `${TYPE_COLOURS[source.type].dot}80`);
-  gradient.addColorStop(1, `${TYPE_COLOURS[target.type].dot}80`);
+  const box = viewBox(ctx);
+  lastBox = box;
+  ctx.save();
+  const shownLinks = drawLinks(ctx, links, box, options.zoom);
+  drawParticles(ctx, shownLinks, box, options);
+  drawNodes(ctx, nodes, box, options);
+  ctx.restore();
+}
+
+/** The area that picks a node under the pointer: a disc of the hit radius in the node's
+ *  own colour on the renderer's hidden canvas, for the nodes near the last drawn view. */
+export function paintHitArea(node: PlacedNode, colour: string, ctx: CanvasRenderingContext2D): void {
+  if (!finite(node.x) || !finite(node.y)) return;
+  if (lastBox) {
+    const margin = (lastBox.right - lastBox.left) / 2;
+    if (!inView(lastBox, node.x, node.y, margin + HIT_RADIUS)) return;
+  }
   ctx.beginPath();
-  ctx.moveTo(source.x, source.y);
-  ctx.lineTo(target.x, target.y);
-  ctx.strokeStyle = gradient;
-  ctx.lineWidth = Math.max(1.5 / zoom, 0.5);
-  ctx.stroke();
+  ctx.arc(node.x, node.y, HIT_RADIUS, 0, 2 * Math.PI);
+  ctx.fillStyle = colour;
+  ctx.fill();
 }

@@ -59,8 +59,17 @@ function cardClass(kind: string, highlighted: boolean): string {
   return `qn-graph-card qn-graph-${kind}${highlighted ? ' highlighted' : ''}`;
 }
 
+// The canvas draws a card again whenever it moves (every frame of a drag); the body is
+// drawn again only when the card or its mark changes.
 export const ObjectCard = memo(function ObjectCard({ data }: NodeProps<ObjectCardNode>) {
-  const { card, highlighted } = data;
+  return <ObjectCardBody card={data.card} highlighted={data.highlighted} />;
+});
+
+export const TableCard = memo(function TableCard({ data }: NodeProps<TableCardNode>) {
+  return <TableCardBody card={data.card} highlighted={data.highlighted} />;
+});
+
+const ObjectCardBody = memo(function ObjectCardBody({ card, highlighted }: { card: ObjectCardData; highlighted: boolean }) {
   return (
     <div
       className={cardClass('object', highlighted)}
@@ -99,8 +108,7 @@ export const ObjectCard = memo(function ObjectCard({ data }: NodeProps<ObjectCar
   );
 });
 
-export const TableCard = memo(function TableCard({ data }: NodeProps<TableCardNode>) {
-  const { card, highlighted } = data;
+const TableCardBody = memo(function TableCardBody({ card, highlighted }: { card: TableCardData; highlighted: boolean }) {
   const template = `${TABLE_CORNER_WIDTH}px repeat(${Math.max(card.columns.length, 1)}, ${TABLE_COLUMN_WIDTH}px)`;
   return (
     <div

@@ -25,8 +25,8 @@ import type { ImageFormat } from './exportImage';
 import { notify as shellNotify } from '../../shell/notify';
 import { hostImageSaver, saveDiagram, type ImageSaver } from './saveDiagram';
 import { graphColours } from './graphColours';
-import { layoutCards } from './layout';
-import { nodeGraphCalls as defaultCalls, type CardData, type NodeGraphCalls } from './nodeGraphCalls';
+import { sharedWorkerLayout } from './layoutWorker';
+import { nodeGraphCalls as defaultCalls, type CardData, type GraphEdgeData, type NodeGraphCalls } from './nodeGraphCalls';
 import { EMPTY_GRAPH, NodeGraphSession } from './nodeGraphSession';
 import './node-graph.css';
 
@@ -35,6 +35,15 @@ export const FOCUS_ZOOM = 1.05;
 export const FOCUS_DURATION_MS = 220;
 /** The size assumed for a card not yet measured and without a declared size. */
 const FALLBACK_SIZE = { width: 280, height: 80 };
+/**
+ * How much of a new diagram is put on the canvas per frame, counted in rows and table
+ * cells: drawing 250 big cards in one go held the window for over half a second.
+ */
+const DRAWN_PER_FRAME = 120;
+
+function cardWeight(card: CardData): number {
+  return card.kind === 'object' ? Math.max(card.rows.length, 1) : (card.tableRows.length + 1) * (card.columns.length + 1);
+}
 
 export interface NodeGraphViewProps {
   /** The core's id of the Document shown, or null when there is none. */
@@ -47,6 +56,31 @@ export interface NodeGraphViewProps {
 }
 
 const defaultSaver = hostImageSaver();
+
+function diagramBounds(nodes: readonly CardNode[]): { x: number; y: number; width: number; height: number } | null {
+  if (nodes.length === 0) return null;
+  let left = Infinity, top = Infinity, right = -Infinity, bottom = -Infinity;
+  for (const node of nodes) {
+    left = Math.min(left, node.position.x);
+    top = Math.min(top, node.position.y);
+    right = Math.max(right, node.position.x + (node.width ?? 0));
+    bottom = Math.max(bottom, node.position.y + (node.height ?? 0));
+  }
+  return { x: left, y: top, width: right - left, height: bottom - top };
+}
+
+function cardEdges(edges: readonly GraphEdgeData[], style: Edge['style']): Edge[] {
+  return edges.map((edge) => ({
+    id: edge.id,
+    source: edge.source,
+    target: edge.target,
+    sourceHandle: edge.sourceHandle,
+    type: 'default',
+    focusable: false,
+    selectable: false,
+    style,
+  }));
+}
 
 function cardNodes(cards: readonly CardData[], corners: ReadonlyMap<string, { x: number; y: number }>): CardNode[] {
   return cards.map(
@@ -84,53 +118,80 @@ function GraphCanvas(props: NodeGraphViewProps) {
   const fitPending = useRef(false);
   const searchTicket = useRef(0);
   const latestSearch = useRef<Promise<string[]>>(Promise.resolve([]));
+  const layout = sharedWorkerLayout();
+  useEffect(() => layout.warm(), [layout]);
+  const drawing = useRef({ ticket: 0, expected: 0 });
+  /** Every card of the diagram is on the canvas and the diagram is fitted. */
+  const [drawn, setDrawn] = useState(false);
+  /** The cards the current query marks, for cards still to be drawn. */
+  const marked = useRef(new Set<string>());
 
   useEffect(() => {
     void session?.open(documentId);
   }, [session, documentId]);
 
-  // A new diagram replaces the cards (dragging undone) and is fitted in the next frame.
+  // A new diagram replaces the cards (dragging undone): laid out in the worker, put on
+  // the canvas a few cards per frame, and fitted once all are drawn and measured.
   const open = snapshot.status === 'open';
   const { cards, edges: graphEdges, generation } = snapshot;
   useEffect(() => {
     searchTicket.current++;
     setMatches([]);
     latestSearch.current = Promise.resolve([]);
-    if (!open) {
-      setNodes([]);
-      setEdges([]);
-      return;
-    }
-    setNodes(cardNodes(cards, layoutCards(cards, graphEdges)));
-    setEdges(
-      graphEdges.map((edge) => ({
-        id: edge.id,
-        source: edge.source,
-        target: edge.target,
-        sourceHandle: edge.sourceHandle,
-        type: 'default',
-        focusable: false,
-        selectable: false,
-        style: edgeStyle,
-      })),
-    );
-    fitPending.current = true;
+    const ticket = ++drawing.current.ticket;
+    drawing.current.expected = 0;
+    fitPending.current = false;
+    setDrawn(false);
+    setNodes([]);
+    setEdges([]);
+    if (!open) return undefined;
+    let frame = 0;
+    void layout.run(cards, graphEdges).then((corners) => {
+      if (ticket !== drawing.current.ticket) return;
+      const allNodes = cardNodes(cards, corners);
+      const edgesByTarget = new Map(cardEdges(graphEdges, edgeStyle).map((edge) => [edge.target, edge]));
+      drawing.current.expected = allNodes.length;
+      fitPending.current = true;
+      // Fitted at once to the laid-out boxes, so that the cards appear in place; fitted
+      // again to the measured cards once all are drawn.
+      const bounds = diagramBounds(allNodes);
+      if (bounds) void flow.fitBounds(bounds, FIT_OPTIONS);
+      let drawn = 0;
+      const drawMore = () => {
+        if (ticket !== drawing.current.ticket) return;
+        const from = drawn;
+        for (let weight = 0; drawn < allNodes.length && (drawn === from || weight < DRAWN_PER_FRAME); drawn++) {
+          weight += cardWeight(allNodes[drawn].data.card);
+        }
+        const batch = allNodes.slice(from, drawn).map((node) =>
+          marked.current.has(node.id) ? ({ ...node, data: { ...node.data, highlighted: true } } as CardNode) : node,
+        );
+        // A card's parent comes before it, so each edge goes in with its target card.
+        const batchEdges = batch.flatMap((node) => edgesByTarget.get(node.id) ?? []);
+        setNodes((current) => current.concat(batch));
+        if (batchEdges.length > 0) setEdges((current) => current.concat(batchEdges));
+        if (drawn < allNodes.length) frame = requestAnimationFrame(drawMore);
+      };
+      drawMore();
+    }).catch(() => {});
+    return () => cancelAnimationFrame(frame);
     // The edge colour follows the theme in the next effect, without a new layout.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [open, cards, graphEdges, generation, setNodes, setEdges]);
+  }, [open, cards, graphEdges, generation, setNodes, setEdges, layout, flow]);
 
   useEffect(() => {
     setEdges((current) => current.map((edge) => (edge.style === edgeStyle ? edge : { ...edge, style: edgeStyle })));
   }, [edgeStyle, setEdges]);
 
-  // Fitted once every card has its measured size: fitting earlier, or letting the
-  // measuring change of the nodes cancel the pending frame, left the diagram unfitted.
+  // Fitted once every card is drawn and has its measured size: fitting earlier, or
+  // letting the measuring change of the nodes cancel the pending frame, left the
+  // diagram unfitted.
   useEffect(() => {
-    if (!fitPending.current || nodes.length === 0) return undefined;
+    if (!fitPending.current || nodes.length === 0 || nodes.length !== drawing.current.expected) return undefined;
     if (!nodes.every((node) => node.measured?.width && node.measured?.height)) return undefined;
     const frame = requestAnimationFrame(() => {
       fitPending.current = false;
-      void flow.fitView(FIT_OPTIONS);
+      void flow.fitView(FIT_OPTIONS).then(() => setDrawn(true));
     });
     return () => cancelAnimationFrame(frame);
   }, [nodes, flow]);
@@ -150,10 +211,10 @@ function GraphCanvas(props: NodeGraphViewProps) {
   );
 
   useEffect(() => {
-    const marked = new Set(matches);
+    marked.current = new Set(matches);
     setNodes((current) =>
       current.map((node) =>
-        node.data.highlighted === marked.has(node.id) ? node : ({ ...node, data: { ...node.data, highlighted: !node.data.highlighted } } as CardNode),
+        node.data.highlighted === marked.current.has(node.id) ? node : ({ ...node, data: { ...node.data, highlighted: !node.data.highlighted } } as CardNode),
       ),
     );
   }, [matches, setNodes]);
@@ -214,6 +275,7 @@ function GraphCanvas(props: NodeGraphViewProps) {
       data-testid="node-graph-view"
       data-graph-status={snapshot.status}
       data-card-count={nodes.length}
+      data-graph-drawn={drawn ? 'true' : 'false'}
       style={flowStyle}
     >
       <ReactFlow

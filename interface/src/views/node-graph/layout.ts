@@ -17,18 +17,42 @@ export interface Point {
   y: number;
 }
 
-/** The top-left corner of every card, by card id. */
-export function layoutCards(cards: readonly CardData[], edges: readonly GraphEdgeData[]): Map<string, Point> {
+/** What the layout needs of a card and of an edge. */
+export interface LayoutBox {
+  id: string;
+  width: number;
+  height: number;
+}
+export interface LayoutLink {
+  source: string;
+  target: string;
+}
+
+/** The top-left corner of every box, by id. */
+export function layoutBoxes(boxes: readonly LayoutBox[], links: readonly LayoutLink[]): Map<string, Point> {
   const graph = new dagre.graphlib.Graph();
   graph.setGraph({ ...LAYOUT_SETTINGS });
   graph.setDefaultEdgeLabel(() => ({}));
-  for (const card of cards) graph.setNode(card.id, { width: card.width, height: card.height });
-  for (const edge of edges) graph.setEdge(edge.source, edge.target);
+  for (const box of boxes) graph.setNode(box.id, { width: box.width, height: box.height });
+  for (const link of links) graph.setEdge(link.source, link.target);
   dagre.layout(graph);
   const corners = new Map<string, Point>();
-  for (const card of cards) {
-    const centre = graph.node(card.id) as { x: number; y: number };
-    corners.set(card.id, { x: centre.x - card.width / 2, y: centre.y - card.height / 2 });
+  for (const box of boxes) {
+    const centre = graph.node(box.id) as { x: number; y: number };
+    corners.set(box.id, { x: centre.x - box.width / 2, y: centre.y - box.height / 2 });
   }
   return corners;
+}
+
+export function layoutInput(cards: readonly CardData[], edges: readonly GraphEdgeData[]): { boxes: LayoutBox[]; links: LayoutLink[] } {
+  return {
+    boxes: cards.map(({ id, width, height }) => ({ id, width, height })),
+    links: edges.map(({ source, target }) => ({ source, target })),
+  };
+}
+
+/** The top-left corner of every card, by card id. */
+export function layoutCards(cards: readonly CardData[], edges: readonly GraphEdgeData[]): Map<string, Point> {
+  const { boxes, links } = layoutInput(cards, edges);
+  return layoutBoxes(boxes, links);
 }
