@@ -1,12 +1,12 @@
-// The Node tab: the capped diagram drawn and fitted, then a card dragged and the
-// canvas zoomed, frame by frame.
+// The Node tab: the capped diagram laid out, drawn (its cards come in over a few
+// frames) and fitted, then a card dragged and the canvas zoomed, frame by frame.
 export default async function nodeGraph(b) {
   const { h } = b;
   const node = await b.measured(
     () => b.click('tab-node'),
     `const v = document.querySelector('[data-testid=node-graph-view]');
      const port = document.querySelector('.react-flow__viewport');
-     return !!v && v.dataset.graphStatus === 'open' && Number(v.dataset.cardCount) > 0 &&
+     return !!v && v.dataset.graphStatus === 'open' && v.dataset.graphDrawn === 'true' && Number(v.dataset.cardCount) > 0 &&
        document.querySelectorAll('[data-testid=graph-card]').length === Number(v.dataset.cardCount) &&
        !!port && port.style.transform !== '' && !/scale\\(1\\)/.test(port.style.transform)`,
   );
