@@ -6,6 +6,7 @@
 // but the "Check formats" choice.
 import { useEffect, useRef, useState } from 'react';
 import { HostTextMirror } from '../../bridge/hostTextMirror';
+import { textArg, type TextVersion } from '../../bridge/textVersion';
 import { useEditorPreferences } from '../../editor/EditorPreferences';
 import { t } from '../../shell/LocaleService';
 import { notify } from '../../shell/notify';
@@ -128,9 +129,31 @@ export function SchemaScreen({ calls = defaultCalls }: { calls?: SchemaCalls }) 
     }
   };
 
+  // The file crosses to the host once: held first, converted by its version, and a JSON
+  // file (or one that failed to convert, whose raw text goes in) keeps that version.
   const importData = async (file: File) => {
-    const text = await importSide(calls, file, NOTICES);
-    if (text !== null && alive.current) edit('data', text);
+    const held: { version: TextVersion | null } = { version: null };
+    const text = await importSide(
+      {
+        importText: async (raw, name, mediaType) => {
+          held.version = await calls.holdText(raw).catch(() => null);
+          const reply = await calls.importText(textArg(raw, held.version), name, mediaType);
+          if (!reply.version && held.version) {
+            calls.release(held.version);
+            held.version = null;
+          }
+          return reply;
+        },
+      },
+      file,
+      NOTICES,
+    );
+    if (text === null || !alive.current) {
+      if (held.version) calls.release(held.version);
+      return;
+    }
+    edit('data', text);
+    if (held.version) versions.holder(SLOT.data).adoptVersion(text, held.version);
   };
 
   const importSchema = async (file: File) => {

@@ -3,7 +3,7 @@
 // again); generated texts come back as the answer.
 import { core, type CoreClient } from '../../bridge/core';
 import type { TextChange } from '../../bridge/hostTextMirror';
-import { textArg, type TextArg, type TextVersion } from '../../bridge/textVersion';
+import type { TextArg, TextVersion } from '../../bridge/textVersion';
 import { documentCalls, type ImportReply } from '../../workspace/documentCalls';
 import type { LibraryEntry } from './schemaText';
 
@@ -53,8 +53,13 @@ export interface SchemaCalls {
   release(version: TextVersion): void;
   editText(version: TextVersion, edits: readonly TextChange[]): Promise<TextVersion | null>;
   releaseText(version: TextVersion): void;
-  /** The workspace's import conversion (YAML, XML, CSV to JSON); a failure rejects with its message. */
-  importText(text: string, name: string, mediaType?: string): Promise<ImportReply>;
+  /** Holds a text in the host: its version, or null when the host did not keep it. */
+  holdText(text: string): Promise<TextVersion | null>;
+  /**
+   * The workspace's import conversion (YAML, XML, CSV to JSON) of a text named by its
+   * version; a JSON file answers with that same version. A failure rejects with its message.
+   */
+  importText(text: TextArg, name: string, mediaType?: string): Promise<ImportReply>;
 }
 
 export function createSchemaCalls(client: CoreClient = core): SchemaCalls {
@@ -85,7 +90,8 @@ export function createSchemaCalls(client: CoreClient = core): SchemaCalls {
     release: (version) => client.release(version),
     editText: (version, edits) => documentCalls.editText(version, edits),
     releaseText: (version) => client.release(version),
-    importText: (text, name, mediaType) => documentCalls.importText(textArg(text), name, mediaType),
+    holdText: async (text) => (await client.callBulk('hold_text', {}, text)).version ?? null,
+    importText: (text, name, mediaType) => documentCalls.importText(text, name, mediaType),
   };
 }
 
