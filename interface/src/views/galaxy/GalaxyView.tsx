@@ -9,6 +9,7 @@ import { useViewSession } from '../session/useViewSession';
 import { galaxyCalls as defaultCalls, type GalaxyCalls, type GalaxyLinkData, type GalaxyNodeData } from './galaxyCalls';
 import { PARTICLE_SPEED, drawScene, isEmptyRoot, paintHitArea, type PlacedNode } from './galaxyDrawing';
 import { GalaxyLayout } from './galaxyLayout';
+import { drawSky } from './galaxySky';
 import { EMPTY_GALAXY, GalaxySession } from './galaxySession';
 import { FitIcon, GalaxyIcon, StatsIcon, ZoomInIcon, ZoomOutIcon } from './GalaxyIcons';
 import { Legend, NodeInfo, StatsPanel } from './GalaxyPanels';
@@ -128,9 +129,16 @@ export function GalaxyView({ documentId, fontFamily, calls = defaultCalls }: Gal
   useEffect(() => {
     if (ownLayout) graph.current?.d3ReheatSimulation();
   }, [ownLayout]);
-  const placeNodes = useCallback(() => {
-    if (layout.apply(graphData.nodes)) settled();
-  }, [layout, graphData, settled]);
+  // Once the renderer draws, the sky is part of its frames (see galaxySky.ts).
+  const [skyDrawn, setSkyDrawn] = useState(false);
+  const beforeFrame = useCallback(
+    (ctx: CanvasRenderingContext2D) => {
+      drawSky(ctx);
+      setSkyDrawn(true);
+      if (layout.apply(graphData.nodes)) settled();
+    },
+    [layout, graphData, settled],
+  );
   const onNodeDrag = useCallback(
     (node: GraphNode) => {
       const index = nodeIndex.get(node);
@@ -192,7 +200,7 @@ export function GalaxyView({ documentId, fontFamily, calls = defaultCalls }: Gal
   const shownNode = hovered ?? selected;
   return (
     <div
-      className="qn-galaxy-view"
+      className={open && skyDrawn ? 'qn-galaxy-view qn-galaxy-sky-drawn' : 'qn-galaxy-view'}
       ref={area}
       data-testid="galaxy-view"
       data-galaxy-status={snapshot.status}
@@ -216,7 +224,7 @@ export function GalaxyView({ documentId, fontFamily, calls = defaultCalls }: Gal
             nodePointerAreaPaint={paintHitArea}
             linkVisibility={false}
             autoPauseRedraw={false}
-            onRenderFramePre={placeNodes}
+            onRenderFramePre={beforeFrame}
             onRenderFramePost={drawFrame}
             onNodeDrag={onNodeDrag}
             onNodeDragEnd={onNodeDragEnd}

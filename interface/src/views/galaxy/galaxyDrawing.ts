@@ -24,7 +24,7 @@ const PARTICLE_WIDTH = 2;
 /** Up to this many links in view, each is stroked with its own gradient; above it the
  *  gradient is drawn in steps, one path per step colour. */
 export const GRADIENT_LINK_LIMIT = 300;
-export const LINK_STEPS = 4;
+export const LINK_STEPS = 2;
 /** The node hit radius, in graph units. */
 export const HIT_RADIUS = 6;
 const GLOW = 1.8;
@@ -304,6 +304,41 @@ function drawNodes(ctx: CanvasRenderingContext2D, nodes: readonly PlacedNode[], 
 
 let lastBox: ViewBox | null = null;
 
+// Once the graph stands still (settled, no pan or zoom, the same marks), the links and
+// the nodes are kept as two images and each frame only moves the particles between them.
+interface Still {
+  key: string;
+  links: HTMLCanvasElement | null;
+  nodes: HTMLCanvasElement | null;
+  shownLinks: Ends[];
+}
+let still: Still = { key: '', links: null, nodes: null, shownLinks: [] };
+
+function stillKey(ctx: CanvasRenderingContext2D, nodes: readonly PlacedNode[], options: SceneOptions): string {
+  const m = ctx.getTransform();
+  let sum = 0;
+  for (let i = 0; i < nodes.length; i++) sum += (nodes[i].x ?? 0) * (i + 1) + (nodes[i].y ?? 0) * (i + 2);
+  return [m.a, m.b, m.c, m.d, m.e, m.f, ctx.canvas.width, ctx.canvas.height, nodes.length, sum, options.zoom, options.fontFamily, [...options.marked].join('|')].join(',');
+}
+
+function layer(ctx: CanvasRenderingContext2D, draw: (layerCtx: CanvasRenderingContext2D) => void): HTMLCanvasElement | null {
+  const canvas = document.createElement('canvas');
+  canvas.width = ctx.canvas.width;
+  canvas.height = ctx.canvas.height;
+  const layerCtx = canvas.getContext('2d');
+  if (!layerCtx) return null;
+  layerCtx.setTransform(ctx.getTransform());
+  draw(layerCtx);
+  return canvas;
+}
+
+function blit(ctx: CanvasRenderingContext2D, image: HTMLCanvasElement) {
+  ctx.save();
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
+  ctx.drawImage(image, 0, 0);
+  ctx.restore();
+}
+
 /** Draws the links, their particles and the nodes in view, in that order. */
 export function drawScene(
   ctx: CanvasRenderingContext2D,
@@ -313,10 +348,30 @@ export function drawScene(
 ): void {
   const box = viewBox(ctx);
   lastBox = box;
+  const key = stillKey(ctx, nodes, options);
   ctx.save();
-  const shownLinks = drawLinks(ctx, links, box, options.zoom);
-  drawParticles(ctx, shownLinks, box, options);
-  drawNodes(ctx, nodes, box, options);
+  if (key !== still.key) {
+    // Moving: drawn directly, and the kept images are dropped.
+    still = { key, links: null, nodes: null, shownLinks: [] };
+    const shownLinks = drawLinks(ctx, links, box, options.zoom);
+    drawParticles(ctx, shownLinks, box, options);
+    drawNodes(ctx, nodes, box, options);
+  } else {
+    if (!still.links || !still.nodes) {
+      let shownLinks: Ends[] = [];
+      still.links = layer(ctx, (layerCtx) => (shownLinks = drawLinks(layerCtx, links, box, options.zoom)));
+      still.nodes = layer(ctx, (layerCtx) => drawNodes(layerCtx, nodes, box, options));
+      still.shownLinks = shownLinks;
+    }
+    if (still.links && still.nodes) {
+      blit(ctx, still.links);
+      drawParticles(ctx, still.shownLinks, box, options);
+      blit(ctx, still.nodes);
+    } else {
+      drawParticles(ctx, drawLinks(ctx, links, box, options.zoom), box, options);
+      drawNodes(ctx, nodes, box, options);
+    }
+  }
   ctx.restore();
 }
 
