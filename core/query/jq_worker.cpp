@@ -1,6 +1,5 @@
 #include "core/query/jq_worker.h"
 
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -9,7 +8,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "core/document/parse.h"
 #include "core/document/write.h"
 #include "core/query/jq_containment.h"
 #include "core/query/jq_frames.h"
@@ -20,21 +18,6 @@ namespace quillon {
 namespace {
 
 constexpr std::string_view kInitFailure = "Failed to initialize jq: ";
-
-std::string answer(double id, const std::string* result, const std::string* error) {
-  std::string out = "{\"id\":";
-  append_number_text(out, id);
-  out += ",\"result\":";
-  if (result) append_json_string(out, *result);
-  else out += "null";
-  out += ",\"error\":";
-  if (error) append_json_string(out, *error);
-  else out += "null";
-  out += '}';
-  return out;
-}
-
-std::string error_answer(double id, const std::string& message) { return answer(id, nullptr, &message); }
 
 }  // namespace
 
@@ -74,33 +57,22 @@ int serve_jq_requests(int in_fd, int out_fd) {
   if (!write_jq_frame(out_fd, hello)) return 1;
 
   for (;;) {
-    std::optional<std::string> frame = read_jq_frame(in_fd);
-    if (!frame) return 0;
-    double id = 0;
-    std::string reply;
-    {
-      auto request = parse_json(*frame);
-      frame.reset();
-      if (!request.ok() || request.value().kind(request.value().root()) != Kind::Object) {
-        reply = error_answer(0, "The jq request is not a JSON object");
-      } else {
-        const Document& doc = request.value();
-        auto id_node = doc.find(doc.root(), "id");
-        auto json_node = doc.find(doc.root(), "json");
-        auto filter_node = doc.find(doc.root(), "filter");
-        if (id_node && doc.kind(*id_node) == Kind::Number) id = doc.number(*id_node);
-        if (!id_node || doc.kind(*id_node) != Kind::Number || !json_node || doc.kind(*json_node) != Kind::String ||
-            !filter_node || doc.kind(*filter_node) != Kind::String) {
-          reply = error_answer(id, "The jq request needs a numeric id and the json and filter texts");
-        } else if (engine_failure) {
-          reply = error_answer(id, "jq engine failed to load: " + *engine_failure);
-        } else {
-          auto result = run_jq(doc.string(*json_node), doc.string(*filter_node));
-          reply = result.ok() ? answer(id, &result.value(), nullptr) : error_answer(id, result.error().message);
-        }
-      }
+    std::optional<JqRequest> request = read_jq_request(in_fd);
+    if (!request) return 0;
+    bool sent;
+    if (!request->problem.empty()) {
+      sent = write_jq_answer(out_fd, request->id, nullptr, &request->problem);
+    } else if (engine_failure) {
+      const std::string error = "jq engine failed to load: " + *engine_failure;
+      sent = write_jq_answer(out_fd, request->id, nullptr, &error);
+    } else {
+      const std::uint64_t id = request->id;
+      auto result = run_jq(request->json, request->filter);
+      request.reset();  // the input's memory goes before the answer is sent
+      sent = result.ok() ? write_jq_answer(out_fd, id, &result.value(), nullptr)
+                         : write_jq_answer(out_fd, id, nullptr, &result.error().message);
     }
-    if (!write_jq_frame(out_fd, reply)) return 1;
+    if (!sent) return 1;
   }
 }
 

@@ -3,12 +3,7 @@
 // for the query panel, so that a filter that never ends can be stopped by
 // killing the process and a libjq crash never reaches the window.
 //
-// Messages are JSON objects in frames (jq_frames.h):
-//   worker → client, once at start: {"type":"ready"} or
-//                                   {"type":"error","error":"Failed to initialize jq: …"}
-//   client → worker: {"id":N,"json":"<text>","filter":"<filter>"}
-//   worker → client: {"id":N,"result":"<text>","error":null} or
-//                    {"id":N,"result":null,"error":"<message>"}
+// The messages it exchanges with its client are in jq_frames.h.
 
 namespace quillon {
 

@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include "core/document/parse.h"
-#include "core/document/write.h"
 #include "core/query/jq_frames.h"
 
 extern char** environ;
@@ -178,7 +177,7 @@ Status JqWorkerClient::await_greeting(std::unique_lock<std::mutex>& lock) {
   lock.unlock();
   pollfd p{fd, POLLIN, 0};
   int ready = ::poll(&p, 1, kStartTimeoutMs);
-  std::optional<std::string> hello = ready > 0 ? read_jq_frame(fd) : std::nullopt;
+  std::optional<std::string> hello = ready > 0 ? read_jq_frame(fd, kMaxJqHeader) : std::nullopt;
   lock.lock();
   busy_ = false;
   idle_.notify_all();
@@ -237,44 +236,29 @@ JqAnswer JqWorkerClient::run(std::uint64_t id, std::string_view json, std::strin
   const int fd = fd_;
   lock.unlock();
 
-  std::optional<std::string> reply;
-  {
-    std::string request = "{\"id\":" + std::to_string(id) + ",\"json\":";
-    append_json_string(request, json);
-    request += ",\"filter\":";
-    append_json_string(request, filter);
-    request += '}';
-    if (write_jq_frame(fd, request)) {
-      request = std::string();
-      reply = read_jq_frame(fd);
-    }
-  }
+  JqReplyRead read;
+  if (write_jq_request(fd, id, filter, json)) read = read_jq_answer(fd, result_cap_);
+  const bool answered = read.reply.has_value();
 
   lock.lock();
   busy_ = false;
   std::string stopped;
-  if (!reply && !killed_ && pid_ > 0) stopped = stop_message_locked();
-  if (!reply || killed_) reap_locked();
+  if (!answered && read.failure == JqReadFailure::Ended && !killed_ && pid_ > 0) stopped = stop_message_locked();
+  // A worker whose answer could not be read is out of step: it is replaced.
+  if (!answered || killed_) reap_locked();
   const bool current = latest_ == id && generation_ == generation;
   idle_.notify_all();
   lock.unlock();
 
   if (!current) return superseded;
-  if (!reply) return failure(stopped.empty() ? std::string("The jq engine stopped unexpectedly") : stopped);
-  auto message = parse_json(*reply);
-  reply.reset();
-  if (!message.ok() || message.value().kind(message.value().root()) != Kind::Object)
-    return failure("The jq worker sent an unreadable answer");
-  const Document& doc = message.value();
-  bool has_result = false, has_error = false;
-  std::string result = string_member(doc, "result", has_result);
-  std::string error = string_member(doc, "error", has_error);
-  if (has_error) return failure(std::move(error));
-  if (!has_result) return failure("The jq worker sent an unreadable answer");
-  if (result.size() > result_cap_)
+  if (read.failure == JqReadFailure::OverCap && !answered)
     return failure("Result too large: the jq output exceeds " + std::to_string(result_cap_ >> 20) + " MB");
+  if (!answered && read.failure == JqReadFailure::Ended)
+    return failure(stopped.empty() ? std::string("The jq engine stopped unexpectedly") : stopped);
+  if (!answered || read.reply->id != id) return failure("The jq worker sent an unreadable answer");
   JqAnswer answer;
-  answer.result = std::move(result);
+  if (read.reply->error) answer.error = std::move(read.reply->error);
+  else answer.result = std::move(read.reply->result);
   return answer;
 }
 
