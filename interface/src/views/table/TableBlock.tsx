@@ -8,7 +8,7 @@
 // ones down instead of being drawn over them.
 // A grid draws its first 50 columns; "+n columns" opens the rest as a strip that
 // scrolls sideways, again drawing only the columns in view.
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactElement } from 'react';
+import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactElement } from 'react';
 import { t } from '../../shell/LocaleService';
 import { fill } from './format';
 import { NearView } from './NearView';
@@ -103,15 +103,39 @@ function TableRows({ session, table, shape, firstRows, changes, onShowAll }: Tab
   const boxed = virtual || wide;
   const box = useRef<HTMLDivElement>(null);
   const extent = useRef<HTMLDivElement>(null);
-  const [view, setView] = useState({ top: 0, left: 0, height: 0, width: 0 });
   const heights = useMemo(() => new RowHeights(shape.rows, ROW_ESTIMATE), [shape.rows]);
   const [, setMeasured] = useState(0);
+  // The box's scroll position and size, read on every scroll; the page draws again only
+  // when the rows or columns to draw change, not for every pixel scrolled.
+  const view = useRef({ top: 0, left: 0, height: 0, width: 0 });
+  const [, setDrawn] = useState('');
+
+  // The columns drawn: the first 50, or in the strip those in view.
+  const columnsFor = (v: typeof view.current) => {
+    if (!grid || !wide) return { columnFrom: 0, columnCount: grid ? Math.min(shape.columns, COLUMN_CAP) : 1 };
+    const inView = Math.ceil(Math.max(v.width, WIDE_COLUMN) / WIDE_COLUMN);
+    const from = Math.max(0, Math.min(Math.floor(v.left / WIDE_COLUMN) - WIDE_OVERSCAN_COLUMNS, shape.columns - 1));
+    return { columnFrom: from, columnCount: Math.min(shape.columns - from, inView + 2 * WIDE_OVERSCAN_COLUMNS) };
+  };
+  // The rows drawn: all of a small table; the window in view of a big one.
+  const rowsFor = (v: typeof view.current) =>
+    virtual
+      ? heights.window(v.top - (extent.current?.offsetTop ?? 0), v.height || ROW_ESTIMATE * 20, OVERSCAN_ROWS)
+      : { first: 0, last: shape.rows - 1 };
+  const drawnKey = useRef<(v: typeof view.current) => string>(() => '');
+  drawnKey.current = (v) => {
+    const r = rowsFor(v);
+    const c = columnsFor(v);
+    return `${r.first}:${r.last}:${c.columnFrom}:${c.columnCount}`;
+  };
 
   useLayoutEffect(() => {
     const element = box.current;
     if (!boxed || !element) return undefined;
-    const read = () =>
-      setView({ top: element.scrollTop, left: element.scrollLeft, height: element.clientHeight, width: element.clientWidth });
+    const read = () => {
+      view.current = { top: element.scrollTop, left: element.scrollLeft, height: element.clientHeight, width: element.clientWidth };
+      setDrawn(drawnKey.current(view.current));
+    };
     read();
     element.addEventListener('scroll', read, { passive: true });
     const observer = typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(read);
@@ -122,20 +146,8 @@ function TableRows({ session, table, shape, firstRows, changes, onShowAll }: Tab
     };
   }, [boxed]);
 
-  // The columns drawn: the first 50, or in the strip those in view.
-  let columnFrom = 0;
-  let columnCount = grid ? Math.min(shape.columns, COLUMN_CAP) : 1;
-  if (grid && wide) {
-    const inView = Math.ceil(Math.max(view.width, WIDE_COLUMN) / WIDE_COLUMN);
-    columnFrom = Math.max(0, Math.min(Math.floor(view.left / WIDE_COLUMN) - WIDE_OVERSCAN_COLUMNS, shape.columns - 1));
-    columnCount = Math.min(shape.columns - columnFrom, inView + 2 * WIDE_OVERSCAN_COLUMNS);
-  }
-
-  // The rows drawn: all of a small table; the window in view of a big one.
-  const headerHeight = extent.current?.offsetTop ?? 0;
-  const { first, last } = virtual
-    ? heights.window(view.top - headerHeight, view.height || ROW_ESTIMATE * 20, OVERSCAN_ROWS)
-    : { first: 0, last: shape.rows - 1 };
+  const { columnFrom, columnCount } = columnsFor(view.current);
+  const { first, last } = rowsFor(view.current);
 
   const fetched = useRef<Fetched>({ columnFrom: 0, columnCount: grid ? Math.min(shape.columns, COLUMN_CAP) : 1, rows: new Map(firstRows.map((row) => [row.index, row])) });
   if (fetched.current.columnFrom !== columnFrom || fetched.current.columnCount !== columnCount) {
@@ -226,20 +238,11 @@ function TableRows({ session, table, shape, firstRows, changes, onShowAll }: Tab
     [observer],
   );
 
-  const nested = (cell: CellData) => (
-    <NearView>
-      <TableBlock session={session} table={{ node: cell.node, path: cell.path ?? '', depth: table.depth + 1 }} changes={changes} />
-    </NearView>
-  );
-  const openOf = (cell: CellData) => session.openState(cell.path ?? '') ?? cell.open === true;
-  const toggle = (cell: CellData) => void session.toggle(cell.path ?? '', table.depth);
-  const cellOf = (cell: CellData) => <TableCell cell={cell} open={openOf(cell)} onToggle={toggle} nested={nested} />;
-
   if (shape.form === 'value') {
     const row = fetched.current.rows.get(0);
     return (
       <div className="qn-table-root-value" data-testid="table-value">
-        {row?.cells[0] && cellOf(row.cells[0])}
+        {row?.cells[0] && <CellOf cell={row.cells[0]} session={session} depth={table.depth} changes={changes} />}
       </div>
     );
   }
@@ -297,37 +300,23 @@ function TableRows({ session, table, shape, firstRows, changes, onShowAll }: Tab
 
   const rows: ReactElement[] = [];
   for (let index = first; index <= last; index++) {
-    const row = fetched.current.rows.get(index);
     rows.push(
-      <div
+      <DrawnRow
         key={index}
-        ref={virtual ? measure : undefined}
-        className={`qn-table-row${!row ? ' qn-table-row-pending' : isFresh(row) ? '' : ' qn-table-row-stale'}`}
-        role="row"
-        data-index={index}
-        style={stripWidth ? { width: stripWidth } : undefined}
-      >
-        {shape.form === 'object' ? (
-          <div className="qn-table-td qn-table-keycol" role="rowheader">
-            {row?.key}
-          </div>
-        ) : (
-          <div className="qn-table-td qn-table-indexcol qn-table-index" role="rowheader" style={indexWidth}>
-            {index}
-          </div>
-        )}
-        {spacer}
-        {row
-          ? row.cells.map((cell, k) => (
-              <div key={k} className={`qn-table-td ${wide ? 'qn-table-widecol' : 'qn-table-cell'}`} role="cell">
-                {cellOf(cell)}
-              </div>
-            ))
-          : Array.from({ length: grid ? columnCount : 1 }, (_, k) => (
-              <div key={k} className={`qn-table-td ${wide ? 'qn-table-widecol' : 'qn-table-cell'}`} role="cell" />
-            ))}
-        {extra > 0 && <div className="qn-table-td qn-table-morecol" role="cell" />}
-      </div>,
+        index={index}
+        row={fetched.current.rows.get(index)}
+        keyed={shape.form === 'object'}
+        cells={grid ? columnCount : 1}
+        columnFrom={columnFrom}
+        wide={wide}
+        extra={extra > 0}
+        indexSize={indexSize}
+        stripWidth={stripWidth}
+        measure={virtual ? measure : undefined}
+        session={session}
+        depth={table.depth}
+        changes={changes}
+      />,
     );
   }
 
@@ -386,6 +375,74 @@ function TableRows({ session, table, shape, firstRows, changes, onShowAll }: Tab
     </div>
   ) : (
     body
+  );
+}
+
+interface DrawnRowProps {
+  index: number;
+  row: TableRowData | undefined;
+  /** A key/value table's row (a key, not an index). */
+  keyed: boolean;
+  /** Cells drawn while the row is still on its way. */
+  cells: number;
+  columnFrom: number;
+  wide: boolean;
+  extra: boolean;
+  indexSize: string;
+  stripWidth: string | undefined;
+  measure: ((element: HTMLDivElement | null) => void) | undefined;
+  session: TableSession;
+  depth: number;
+  changes: number;
+}
+
+/** One row; drawn again only when what it shows changes (not for every scroll of its table). */
+const DrawnRow = memo(function DrawnRow({ index, row, keyed, cells, columnFrom, wide, extra, indexSize, stripWidth, measure, session, depth, changes }: DrawnRowProps) {
+  const cellClass = `qn-table-td ${wide ? 'qn-table-widecol' : 'qn-table-cell'}`;
+  return (
+    <div
+      ref={measure}
+      className={`qn-table-row${!row ? ' qn-table-row-pending' : isFresh(row) ? '' : ' qn-table-row-stale'}`}
+      role="row"
+      data-index={index}
+      style={stripWidth ? { width: stripWidth } : undefined}
+    >
+      {keyed ? (
+        <div className="qn-table-td qn-table-keycol" role="rowheader">
+          {row?.key}
+        </div>
+      ) : (
+        <div className="qn-table-td qn-table-indexcol qn-table-index" role="rowheader" style={{ flex: `0 0 ${indexSize}` }}>
+          {index}
+        </div>
+      )}
+      {wide && columnFrom > 0 && <div className="qn-table-spacer" style={{ flex: `0 0 ${columnFrom * WIDE_COLUMN}px` }} />}
+      {row
+        ? row.cells.map((cell, k) => (
+            <div key={k} className={cellClass} role="cell">
+              <CellOf cell={cell} session={session} depth={depth} changes={changes} />
+            </div>
+          ))
+        : Array.from({ length: cells }, (_, k) => <div key={k} className={cellClass} role="cell" />)}
+      {extra && <div className="qn-table-td qn-table-morecol" role="cell" />}
+    </div>
+  );
+});
+
+/** A cell's value; an open container's nested table stands under its toggle. */
+function CellOf({ cell, session, depth, changes }: { cell: CellData; session: TableSession; depth: number; changes: number }) {
+  const open = session.openState(cell.path ?? '') ?? cell.open === true;
+  return (
+    <TableCell
+      cell={cell}
+      open={open}
+      onToggle={() => void session.toggle(cell.path ?? '', depth)}
+      nested={() => (
+        <NearView>
+          <TableBlock session={session} table={{ node: cell.node, path: cell.path ?? '', depth: depth + 1 }} changes={changes} />
+        </NearView>
+      )}
+    />
   );
 }
 

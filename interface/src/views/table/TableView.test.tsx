@@ -1,10 +1,21 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { TableCalls, TableRef, TableRowData, TableShapeData } from './tableCalls';
 import { TableSession } from './tableSession';
 import { TableView } from './TableView';
 
 afterEach(cleanup);
+
+// Every nested table's stand-in is in view at once (the page test has no layout).
+class SeenAtOnce {
+  constructor(private readonly seen: (entries: { isIntersecting: boolean }[]) => void) {}
+  observe() {
+    queueMicrotask(() => this.seen([{ isIntersecting: true }]));
+  }
+  disconnect() {}
+}
+beforeAll(() => vi.stubGlobal('IntersectionObserver', SeenAtOnce));
+afterAll(() => vi.unstubAllGlobals());
 
 const objectShape = (total: number): TableShapeData => ({ form: 'object', total, rows: total, limited: false, columns: 0, columnNames: [] });
 
