@@ -9,6 +9,7 @@ import { DEFAULT_FONT, DEFAULT_FONT_SIZE } from './EditorPreferences';
 import { MIN_STRIP_WIDTH, TICK_COLOURS, TICK_HEIGHT, tickLabel, tickTop, type StripTick } from './errorStrip';
 import { loadEditor, loadedEditor } from './loadEditor';
 import type { HostTextMirror } from '../bridge/hostTextMirror';
+import { WholeTextHistory } from './wholeTextHistory';
 
 export const DEFAULT_PLACEHOLDER = 'Paste or type your JSON here…';
 
@@ -68,6 +69,7 @@ export function CodeEditorPane({
   const editorRef = useRef<Editor | null>(null);
   const shown = useRef(value);
   const applying = useRef(false);
+  const history = useRef<WholeTextHistory<Monaco.editor.ITextModel> | null>(null);
   const latest = useRef({ onChange, readOnly, mirror });
   latest.current = { onChange, readOnly, mirror };
   const [ticks, setTicks] = useState<StripTick[]>([]);
@@ -113,6 +115,8 @@ export function CodeEditorPane({
       ariaLabel: 'Code editor',
     });
     editorRef.current = editor;
+    // Under WebDriver the benchmarks read what the editor shows from its pane.
+    if (typeof navigator !== 'undefined' && navigator.webdriver) Object.assign(host.current, { quillonEditor: editor });
     if (language === 'json') module.setJsonValidation(!large);
     latest.current.mirror?.replaced(shown.current);
 
@@ -158,10 +162,43 @@ export function CodeEditorPane({
       setTicks(next);
     };
 
+    const wholeText = new WholeTextHistory<Monaco.editor.ITextModel>();
+    history.current = wholeText;
+    // Shows a kept whole-text model again; the text goes out as if edited.
+    const show = (model: Monaco.editor.ITextModel | null) => {
+      if (!model) return false;
+      applying.current = true;
+      try {
+        const large = model.getValueLength() > LARGE_TEXT_CHARS;
+        editor.updateOptions({ wordWrap: large ? 'off' : 'on' });
+        if (language === 'json') module.setJsonValidation(!large);
+        editor.setModel(model);
+        const text = model.getValue();
+        shown.current = text;
+        latest.current.mirror?.replaced(text);
+        latest.current.onChange?.(text);
+      } finally {
+        applying.current = false;
+      }
+      return true;
+    };
+    const mine = () => editor.hasTextFocus() || editor.hasWidgetFocus();
+    const removeHistory = module.addPaneHistory({
+      undo: () => {
+        const model = editor.getModel();
+        return !!model && !latest.current.readOnly && mine() && show(wholeText.undo(model));
+      },
+      redo: () => {
+        const model = editor.getModel();
+        return !!model && !latest.current.readOnly && mine() && show(wholeText.redo(model));
+      },
+    });
+
     const subscriptions = [
       editor.onDidChangeModelContent((event) => {
         rebuildStrip();
         if (applying.current) return;
+        if (!event.isUndoing && !event.isRedoing) wholeText.edited();
         if (!latest.current.readOnly)
           latest.current.mirror?.edited(
             event.changes.map((c) => ({ offset: c.rangeOffset, length: c.rangeLength, text: c.text })),
@@ -197,6 +234,9 @@ export function CodeEditorPane({
         send();
       }
       for (const subscription of subscriptions) subscription.dispose();
+      removeHistory();
+      wholeText.dispose();
+      history.current = null;
       editor.getModel()?.dispose();
       editor.dispose();
       editorRef.current = null;
@@ -222,11 +262,12 @@ export function CodeEditorPane({
       // A huge text gets a model of its own: Monaco decides when a model is created
       // whether it is too large to tokenize or to copy to the language worker, and an
       // edit that grows a small model to 100 MB would freeze the window for a minute.
-      // The price is that this replacement cannot be undone in the editor.
+      // The model replaced is kept for Undo.
       const module = large || model.getValueLength() > LARGE_TEXT_CHARS ? loadedEditor() : null;
       if (module) {
         editor.setModel(module.monaco.editor.createModel(value, language));
-        model.dispose();
+        if (history.current && !readOnly) history.current.replaced(model);
+        else model.dispose();
       } else if (readOnly) {
         model.setValue(value);
       } else {

@@ -14,6 +14,7 @@ import 'monaco-editor/languages/definitions/kotlin/register';
 import 'monaco-editor/languages/definitions/swift/register';
 import editorWorkerUrl from 'monaco-editor/editor/editor.worker?worker&url';
 import jsonWorkerUrl from 'monaco-editor/languages/features/json/json.worker?worker&url';
+import { RedoCommand, UndoCommand } from 'monaco-editor/editor/browser/editorExtensions';
 import { defineEditorThemes } from './editorThemes';
 
 // The window refuses workers started from app:// addresses, but runs them from blob:
@@ -44,3 +45,18 @@ export function setJsonValidation(on: boolean): void {
 
 export { monaco };
 export type Monaco = typeof monaco;
+
+/** A pane's own Undo and Redo, tried before the editor's: each answers whether it acted. */
+export interface PaneHistory {
+  undo(): boolean;
+  redo(): boolean;
+}
+const histories = new Set<PaneHistory>();
+// Above the editor's own implementations, so every Undo (keys, menu, commands) asks first.
+UndoCommand.addImplementation(20000, 'quillon-whole-text', () => [...histories].some((history) => history.undo()));
+RedoCommand.addImplementation(20000, 'quillon-whole-text', () => [...histories].some((history) => history.redo()));
+
+export function addPaneHistory(history: PaneHistory): () => void {
+  histories.add(history);
+  return () => histories.delete(history);
+}
