@@ -1,6 +1,7 @@
 // The schema tools in the real window: validation with its status line, errors panel and
 // banner, unparsable texts, the stored Check formats switch, Generate Schema, the library,
-// mock rows, imports into both panes, and nothing but the switch kept after leaving.
+// mock rows, imports into both panes, a million-deep document, and nothing but the switch
+// kept after leaving.
 import assert from 'node:assert/strict';
 import { By, test, run } from './lib/harness.mjs';
 import { click, dismissToasts, waitFor, waitForToast } from './workspace_support.mjs';
@@ -39,6 +40,19 @@ async function openSchema(h) {
 async function showTab(h, tab, editors) {
   await click(h, `schema-tab-${tab}`);
   for (const id of editors) await editorReady(h, id);
+}
+
+// A file made in the page (too big to pass through the driver comfortably).
+function chooseFileOf(h, input, name, make) {
+  return h.driver.executeScript(
+    `const input = document.querySelector('[data-testid="' + arguments[0] + '"]');
+     const files = new DataTransfer();
+     files.items.add(new File([${make}], arguments[1]));
+     input.files = files.files;
+     input.dispatchEvent(new Event('change', { bubbles: true }));`,
+    input,
+    name,
+  );
 }
 
 const disabled = (h, id) => h.driver.executeScript(`return document.querySelector('[data-testid="${id}"]').disabled`);
@@ -228,6 +242,16 @@ test('a YAML file imports into the data as JSON; a schema file goes in unchanged
   await chooseFile(h, 'schema-data-import-input', 'bad.yaml', 'a: [1,\n');
   await waitFor(h, "return !!document.querySelector('.Toastify__toast')");
   await expectShown(h, 'schema-data-invalid', 'Invalid JSON');
+});
+
+test('a million-deep document validates and the window keeps answering', async (h) => {
+  await openSchema(h);
+  await pasteIntoEditor(h, SCHEMA, '{"type":"array","items":{"type":"string"}}');
+  await chooseFileOf(h, 'schema-data-import-input', 'deep.json', "'['.repeat(1000000) + ']'.repeat(1000000)");
+  await expectShown(h, 'schema-status-text', '1 error found', 60000);
+  await expectErrors(h, ['root[0] | Expected type string, got array']);
+  await showTab(h, 'library', []);
+  await waitFor(h, "return document.querySelectorAll('[data-testid=schema-library-card]').length === 7", 20000);
 });
 
 await run(import.meta.url);
