@@ -37,9 +37,13 @@ export const FOCUS_DURATION_MS = 220;
 const FALLBACK_SIZE = { width: 280, height: 80 };
 /**
  * How much of a new diagram is put on the canvas per frame, counted in rows and table
- * cells: drawing 250 big cards in one go held the window for over half a second.
+ * cells: drawing 250 big cards in one go held the window for over half a second. The
+ * amount follows the machine, aiming at frames of about 50 ms.
  */
-const DRAWN_PER_FRAME = 120;
+const FIRST_BATCH = 120;
+const MIN_BATCH = 30;
+const MAX_BATCH = 2000;
+const FRAME_AIM_MS = 50;
 
 function cardWeight(card: CardData): number {
   return card.kind === 'object' ? Math.max(card.rows.length, 1) : (card.tableRows.length + 1) * (card.columns.length + 1);
@@ -157,10 +161,17 @@ function GraphCanvas(props: NodeGraphViewProps) {
       const bounds = diagramBounds(allNodes);
       if (bounds) void flow.fitBounds(bounds, FIT_OPTIONS);
       let drawn = 0;
-      const drawMore = () => {
+      let budget = FIRST_BATCH;
+      let last = 0;
+      const drawMore = (now?: number) => {
         if (ticket !== drawing.current.ticket) return;
+        if (now !== undefined && last > 0) {
+          const change = Math.min(Math.max(FRAME_AIM_MS / Math.max(now - last, 1), 0.5), 1.5);
+          budget = Math.min(Math.max(budget * change, MIN_BATCH), MAX_BATCH);
+        }
+        last = now ?? 0;
         const from = drawn;
-        for (let weight = 0; drawn < allNodes.length && (drawn === from || weight < DRAWN_PER_FRAME); drawn++) {
+        for (let weight = 0; drawn < allNodes.length && (drawn === from || weight < budget); drawn++) {
           weight += cardWeight(allNodes[drawn].data.card);
         }
         const batch = allNodes.slice(from, drawn).map((node) =>
@@ -172,7 +183,7 @@ function GraphCanvas(props: NodeGraphViewProps) {
         if (batchEdges.length > 0) setEdges((current) => current.concat(batchEdges));
         if (drawn < allNodes.length) frame = requestAnimationFrame(drawMore);
       };
-      drawMore();
+      frame = requestAnimationFrame(drawMore);
     }).catch(() => {});
     return () => cancelAnimationFrame(frame);
     // The edge colour follows the theme in the next effect, without a new layout.
