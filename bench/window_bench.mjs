@@ -32,6 +32,8 @@ const STEPS = [
   ['table_grids', './window/table.mjs', 'grids'],
   // Leaves the workspace for the schema screen and comes back.
   ['schema', './window/schema.mjs', 'default'],
+  // Opens the window afresh for each of its documents: last.
+  ['big_document', './window/big_document.mjs', 'default'],
 ];
 
 function generate(path) {

@@ -16,11 +16,11 @@ export default async function tree(b) {
   b.log(`viewer click to first tree rows: ${rows} ms; JSON.parse of the same text in the page: ${parseInPage} ms; ratio ${(rows / parseInPage).toFixed(2)} (aim <= 3)`);
 
   const rowCount = () => h.driver.executeScript(
-    "return Number(document.querySelector('[data-testid=tree-rows]').getAttribute('aria-rowcount') || 0) || document.querySelector('.qn-tree-extent').offsetHeight / 28");
+    "return Number(document.querySelector('[data-testid=tree-rows]').dataset.rowCount)");
   const rowsBefore = await rowCount();
   const expand = await b.measured(
     () => b.click('tree-expand-all'),
-    `return document.querySelector('.qn-tree-extent').offsetHeight / 28 > ${rowsBefore}`,
+    `return Number(document.querySelector('[data-testid=tree-rows]').dataset.rowCount) > ${rowsBefore}`,
   );
   b.log(`Expand all: ${expand.ms} ms to ${await rowCount()} rows; longest page stall ${expand.gap} ms (aim <= 100)`);
   const scroll = await b.measured(
