@@ -26,6 +26,7 @@ const STEPS = [
   ['table', './window/table.mjs', 'default'],
   ['stats', './window/stats.mjs', 'default'],
   ['node_graph', './window/node_graph.mjs', 'default'],
+  ['query', './window/query.mjs', 'default'],
   ['galaxy', './window/galaxy.mjs', 'default'],
   // Below: steps that replace the big document's text.
   ['minify', './window/minify.mjs', 'default'],
