@@ -174,7 +174,12 @@ async function variant(b, label, file) {
     await action('Fix', 'action-fix', repaired, damaged);
   }
 
-  // Typing: each key's handling and its frame, at the end and in the middle.
+  // Typing: each key's handling and its frame, at the end and in the middle. A view
+  // opened first parses the text, so the host holds it to replay the keys on.
+  await b.click('tab-tree');
+  await b.until("return document.querySelector('[data-testid=tree-view]')?.dataset.treeStatus === 'open' && !!window.__quillon.workspace.get().textVersion");
+  await b.click('tab-text');
+  await b.until(`return !!${EDITOR}`);
   await h.driver.manage().setTimeouts({ script: 300000 });
   for (const [where, at] of [['end', original.length], ['middle', Math.floor(original.length / 2)]]) {
     const times = await h.driver.executeAsyncScript(`const done = arguments[arguments.length - 1];
