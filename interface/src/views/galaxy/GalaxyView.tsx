@@ -131,10 +131,14 @@ export function GalaxyView({ documentId, fontFamily, calls = defaultCalls }: Gal
   }, [ownLayout]);
   // Once the renderer draws, the sky is part of its frames (see galaxySky.ts).
   const [skyDrawn, setSkyDrawn] = useState(false);
+  const skyShown = useRef(false);
   const beforeFrame = useCallback(
     (ctx: CanvasRenderingContext2D) => {
       drawSky(ctx);
-      setSkyDrawn(true);
+      if (!skyShown.current) {
+        skyShown.current = true;
+        setSkyDrawn(true);
+      }
       if (layout.apply(graphData.nodes)) settled();
     },
     [layout, graphData, settled],

@@ -265,6 +265,8 @@ function GraphCanvas(props: NodeGraphViewProps) {
   };
 
   const flowStyle = useMemo(() => ({ fontFamily }), [fontFamily]);
+  // An image holds the whole diagram: it waits until every card is on the canvas.
+  const allDrawn = drawing.current.expected > 0 && nodes.length === drawing.current.expected;
 
   if (documentId === null || snapshot.status === 'failed') {
     return (
@@ -335,7 +337,7 @@ function GraphCanvas(props: NodeGraphViewProps) {
         >
           {mapShown ? t('nodeGraph.hideMap') : t('nodeGraph.map')}
         </button>
-        <ExportMenu disabled={!open || exporting} onChoose={(format) => void exportAs(format)} />
+        <ExportMenu disabled={!open || exporting || !allDrawn} onChoose={(format) => void exportAs(format)} />
       </div>
       {snapshot.error && (
         <div className="qn-graph-error qn-error" role="alert">
