@@ -46,6 +46,7 @@ info=$(dpkg-deb --info "$deb")
 dpkg-deb --field "$deb"
 grep -q "^ Version: $version$" <<<"$info" || fail "the control file's version is not $version"
 grep -qE '^ Depends: .*libc6.*libwebkit2gtk-4\.1-0' <<<"$info" || fail "Depends does not name libc6 and libwebkit2gtk-4.1-0"
+grep -qE '^ Depends: .*libonig5' <<<"$info" || fail "Depends does not name libonig5 (opened at run time for jq's regular expressions)"
 
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
 expected=(
