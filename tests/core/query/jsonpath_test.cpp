@@ -180,6 +180,12 @@ TEST(JsonPath, HostileExpressionsAreRefusedNotOverflowed) {
   for (int i = 0; i < 100000; ++i) chain += "||@.a";
   EXPECT_NE(query("[1]", chain + ")]").find("too long"), std::string::npos);
   EXPECT_NE(query("[1]", "$[?(" + std::string(100000, '!') + "1)]").find("nested too deeply"), std::string::npos);
+  // A million chained descents over a nested document: each step walks all
+  // that the previous one matched, so this must be bounded, not quadratic.
+  std::string descents = "$";
+  for (int i = 0; i < 1000000; ++i) descents += "..a";
+  std::string nested = R"({"a":{"a":{"a":[1]}}})";
+  EXPECT_EQ(query(nested, descents), "[]");
 }
 
 std::string nested_arrays(int depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); }
