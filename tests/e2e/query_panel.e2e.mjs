@@ -110,6 +110,25 @@ test('a worker that dies is answered with the reason, and the next query works',
   assert.equal(await h.driver.executeScript("return document.querySelector('[data-testid=query-error]')"), null);
 });
 
+test('jq 1.7 and 1.8 built-ins and syntax answer in the panel, and long numbers keep their digits', async (h) => {
+  await openQuery(h, '{"a": {"b": 1, "c": 2}, "n": -5, "s": "  hi  ", "id": 12345678901234567890}');
+  await waitFor(h, "return document.querySelectorAll('[data-testid=query-line]').length > 0", 15000);
+  for (const [filter, lines] of [
+    ['pick(.a.b)', ['{', '  "a": {', '    "b": 1', '  }', '}']],
+    ['.n | abs', ['5']],
+    ['.s | trim', ['hi']],
+    ['"xabcx" | trimstr("x")', ['abc']],
+    ['if .n < 0 then "neg" end', ['neg']],
+    ['.a.["c"]', ['2']],
+    ['[limit(0; 1, 2)]', ['[]']],
+    ['have_decnum', ['true']],
+    ['.id', ['12345678901234567890']],
+  ]) {
+    await typeExpression(h, filter);
+    await linesBecome(h, numbered(lines));
+  }
+});
+
 test('a compile error shows one line in the error bar and clears the output', async (h) => {
   await openQuery(h, '[1, 2]');
   await linesBecome(h, numbered(['[', '  1,', '  2', ']']));
