@@ -85,7 +85,7 @@ int run_diff(const std::vector<std::string>& args) {
       write_error(out.error);
       return 2;
     }
-    write_output(out.json + "\n");
+    write_json_result(out.json);
     return entries.empty() ? 0 : 1;
   }
   std::string out;

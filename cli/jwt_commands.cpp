@@ -75,7 +75,7 @@ int run_jwt(const std::vector<std::string>& args) {
       write_error(out.error);
       return 1;
     }
-    write_output(out.json + "\n");
+    write_json_result(out.json);
     return has_token ? 0 : 1;
   }
   if (!decoded.ok()) {

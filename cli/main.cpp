@@ -38,8 +38,8 @@ std::string help_text(const std::vector<Command>& commands) {
       "Usage: quillon-cli COMMAND [OPTIONS] [FILE]\n"
       "Reads FILE (or standard input when FILE is absent or -) and writes to standard output.\n"
       "Exit status: 0 success, 1 failure (message on standard error), 2 wrong usage.\n"
-      "Every output ends with a line break. The JSON that format, minify, stringify, repair, import,\n"
-      "export, jq and jsonpath write is coloured as jq colours it when standard output is a terminal\n"
+      "Every output ends with a line break. The JSON that commands write (but not call's answers) is\n"
+      "coloured as jq colours it when standard output is a terminal\n"
       "and NO_COLOR is not set; -C (--color-output) colours it always, -M (--monochrome-output) never.\n"
       "\nCommands:\n";
   for (const auto& c : commands) {

@@ -201,8 +201,8 @@ int run_suggest_command(const std::vector<std::string>& args) {
     out += "{\"label\": " + json_string(list[i].label) + ", \"value\": " + json_string(list[i].value) +
            ", \"tip\": " + json_string(list[i].tip) + "}";
   }
-  out += list.empty() ? "]\n" : "\n]\n";
-  write_output(out);
+  out += list.empty() ? "]" : "\n]";
+  write_json_result(out);
   return 0;
 }
 

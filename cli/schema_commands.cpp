@@ -87,7 +87,7 @@ int run_generate(const std::vector<std::string>& args) {
     write_error(schema.error().message);
     return 1;
   }
-  write_output(schema.value() + "\n");
+  write_json_result(schema.value());
   return 0;
 }
 
@@ -116,7 +116,7 @@ int run_mock(const std::vector<std::string>& args) {
     write_error(rows.error().message);
     return 1;
   }
-  write_output(rows.value() + "\n");
+  write_json_result(rows.value());
   return 0;
 }
 
@@ -138,7 +138,7 @@ int run_library(const std::vector<std::string>& args) {
     write_error("quillon-cli schema library: no schema named \"" + args[0] + "\"");
     return 1;
   }
-  write_output(library_schema_text(*entry) + "\n");
+  write_json_result(library_schema_text(*entry));
   return 0;
 }
 

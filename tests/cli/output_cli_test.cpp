@@ -101,6 +101,10 @@ TEST(OutputCli, ColoursAsJqWhenAskedAndNeverWhenPiped) {
   EXPECT_TRUE(coloured(run_cli({"jq", "-C", ".a"}, doc).out));
   EXPECT_TRUE(coloured(run_cli({"jq", "-cC", ".a"}, doc).out));
   EXPECT_TRUE(coloured(run_cli({"jsonpath", "--color-output", "$.a"}, doc).out));
+  // Every command's JSON, not only the document's.
+  EXPECT_TRUE(coloured(run_cli({"-C", "suggest"}, doc).out));
+  EXPECT_TRUE(coloured(run_cli({"-C", "schema", "generate"}, doc).out));
+  EXPECT_TRUE(coloured(run_cli({"-C", "schema", "library", "AWS S3 Bucket"}, "").out));
   // A jq string result is text, not JSON: never coloured.
   EXPECT_EQ(run_cli({"jq", "-C", ".a[1]"}, doc).out, "x\n");
   EXPECT_EQ(run_cli({"jq", "-rC", ".a[1]"}, doc).out, "x\n");
