@@ -33,6 +33,8 @@ const STEPS = [
   ['table_grids', './window/table.mjs', 'grids'],
   // Leaves the workspace for the schema screen and comes back.
   ['schema', './window/schema.mjs', 'default'],
+  // Leaves the workspace for the type generator, encoder/decoder and text compare.
+  ['tools', './window/tools.mjs', 'default'],
   // Opens the window afresh for each of its documents: last.
   ['big_document', './window/big_document.mjs', 'default'],
 ];
