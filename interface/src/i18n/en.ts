@@ -89,6 +89,78 @@ export const en: Dictionary = {
   aria: {
     moreTools: 'More Tools',
   },
+  tour: {
+    next: 'Next \u2192',
+    back: '\u2190 Back',
+    done: 'Done \u2713',
+    progress: '{{current}} of {{total}}',
+    welcomeTitle: 'Welcome to Quillon! \u{1F44B}',
+    welcome:
+      'Quillon is a JSON viewer, editor, and transformer that keeps your data on this computer. Let us walk you through the essentials.',
+    textTitle: 'Text Editor',
+    text: 'Start here \u2014 paste or type your JSON. The editor supports syntax highlighting and line numbers.',
+    actionsTitle: 'Action Toolbar',
+    actions:
+      'These quick-action buttons format, minify, stringify, import, and export your JSON. Hide the labels with Compact toolbar in Workspace settings. Most actions also have keyboard shortcuts (Ctrl on Windows/Linux, \u2318 on Mac).',
+    pasteTitle: 'Paste from Clipboard',
+    paste: 'Quickly paste JSON from your clipboard with a single click. Shortcut: Ctrl+V when the editor is not focused.',
+    beautifyTitle: 'Beautify / Format',
+    beautify: 'Instantly format your JSON with proper indentation for readability. Shortcut: Ctrl+Shift+B.',
+    minifyTitle: 'Minify JSON',
+    minify:
+      'Compress JSON into a single line to reduce size and quickly prepare payloads for transport. Shortcut: Ctrl+Shift+M.',
+    stringifyTitle: 'Stringify JSON',
+    stringify:
+      'Convert JSON into an escaped JSON string \u2014 useful for embedding payloads in another string, config, or API field. Use Parse to unwrap it again. Shortcut: Ctrl+Shift+Y.',
+    parseTitle: 'Parse JSON String',
+    parse:
+      'Unwrap a JSON string back into JSON. If the editor holds an escaped string from Stringify, Parse restores the original payload. Shortcut: Ctrl+Shift+P.',
+    performanceTitle: 'Performance Mode',
+    performance:
+      'Switch performance mode on when you work with large payloads. This keeps rendering smooth for big JSON files.',
+    fixTitle: 'Fix JSON',
+    fix: 'Repair invalid JSON locally first. Shortcut: Ctrl+Shift+X.',
+    clearTitle: 'Clear Editor',
+    clear:
+      'Wipe the editor in one click when you want a blank slate. Shortcut: Ctrl+L (this overrides the browser address-bar shortcut while Quillon is focused).',
+    importTitle: 'Import Files',
+    import: 'Import JSON, XML, CSV, or YAML files. Quillon converts them to JSON automatically.',
+    exportTitle: 'Export As',
+    export: 'Export your JSON to 7 formats \u2014 JSON, XML, CSV, YAML, SQL, TOML, and TOON.',
+    fontSizeTitle: 'Editor Font Size',
+    fontSize:
+      'Use \u2212 / + to resize the JSON editor (10\u201324px). Shortcuts: Ctrl+Shift+\u2212 and Ctrl+Shift++. Ctrl+\u2212 and Ctrl++ zoom the page. Pick the font family from Workspace settings.',
+    shortcutsTitle: 'Keyboard Shortcut Guide',
+    shortcuts: 'Open the full shortcut list anytime from this keyboard icon. On Mac, use \u2318 instead of Ctrl.',
+    viewsTitle: 'Tree, Graph, Node & Table',
+    views:
+      'Switch between a virtualized tree, a force graph, a card-based node canvas, and a nested table with these tabs. Expand or collapse nodes, use breadcrumbs to jump paths, and right-click a tree node to copy value, path, or a snippet.',
+    statsTitle: 'Statistics',
+    stats: 'See detailed statistics about your JSON data \u2014 keys, values, depth, types, and more.',
+    jqTitle: 'JQ + JSONPath Playground',
+    jq: 'Query and transform JSON in dual mode: JQ for advanced filters and JSONPath for familiar path-based querying.',
+    searchTitle: 'Search the Tree',
+    search:
+      'Jump to keys or values in large trees without scrolling. A match keeps the whole object or array item, not only the matching field. Open search from the tree toolbar. Shortcut: Ctrl+F.',
+    viewerTitle: 'Viewer Tab',
+    viewer:
+      'The Viewer is your main workspace for editing and exploring JSON, with Text, Tree/Graph Viewer, Stats, JQ/JSONPath, and export actions.',
+    diffTitle: 'Diff Tab',
+    diff: 'Compare two payloads side-by-side with highlighted adds/changes/removals. Supports JSON plus CSV/XML/YAML import with auto conversion.',
+    schemaTitle: 'Schema Tab',
+    schema:
+      'The Schema page validates data against a JSON Schema, generates a schema from JSON, and has a Mock Data tab for generating sample data.',
+    jwtTitle: 'JWT Decoder',
+    jwt: 'Paste a JWT to inspect its header, payload, and time claims (exp/iat/nbf) locally\u2014signature is not verified.',
+    typesTitle: 'Types',
+    types:
+      'Generate strongly typed models from JSON for multiple languages like TypeScript, Python, Java, Go, C#, Rust, and more.',
+    dualTitle: 'Dual Mode',
+    dual: 'Turn on Dual mode to keep the text editor on the left and Tree, Graph, Node, or Table on the right. Drag the divider between the panes to resize them. Use those tabs to change the right pane. Text, Stats, and JQ return to a single view.',
+    settingsTitle: 'Workspace Settings',
+    settings:
+      'Open the gear for appearance, compact toolbar, dual mode, editor font, and language. Compact mode hides action button labels so the toolbar stays icon-only. Dual mode shows the text editor beside Tree, Graph, Node, or Table. Drag the divider between the panes to resize them.',
+  },
   workspace: {
     invalidJsonPrefix: 'Invalid JSON: ',
     autoFix: 'Click here to auto-fix \u2192',

@@ -23,6 +23,7 @@ import { clear, copy, paste, transform } from './textActions';
 import { Toolbar } from './Toolbar';
 import { useDocumentSession } from './useDocumentSession';
 import { useTourOpenTree, useWhatsNewTrigger } from './useTourHooks';
+import { useGuidedTour } from '../shell/tour/useGuidedTour';
 import { useWorkspaceShortcuts } from './useWorkspaceShortcuts';
 import { useWorkspaceStartup } from './useWorkspaceStartup';
 import { SearchBar, type SearchBarHandle } from '../views/tree/SearchBar';
@@ -47,6 +48,7 @@ export function WorkspaceScreen({ ctx = defaultContext }: { ctx?: WorkspaceConte
   const mirror = useWorkspaceStartup(ctx, prefs.dualMode);
   useDocumentSession(ctx);
   useTourOpenTree(ctx);
+  const startTour = useGuidedTour();
   useWhatsNewTrigger(ctx);
 
   // The field takes the focus in the frame after the bar is shown (or asked for again).
@@ -181,6 +183,7 @@ export function WorkspaceScreen({ ctx = defaultContext }: { ctx?: WorkspaceConte
         dualMode: dual,
         onTabChange,
         onViewTypeChange,
+        onStartTour: startTour,
       }}
     >
       <div className="qn-workspace" data-testid="workspace" data-active-tab={tab} data-dual={dual ? 'true' : 'false'}>

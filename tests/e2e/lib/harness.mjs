@@ -100,7 +100,29 @@ export class Harness {
     this.driver = await new Builder().usingServer(`http://127.0.0.1:${this.port}`).withCapabilities(capabilities).build();
     await this.driver.manage().setTimeouts({ script: 30000 });
     await this.waitForApp();
+    if (!this.firstRun) await this.markFirstRunNoticesSeen();
     return this.driver;
+  }
+
+  // A first start shows the guided tour and then the what's-new notice over the page.
+  // Unless a test file asks for a first run, they are marked seen once in this HOME and
+  // the page loaded again, so no test starts under them.
+  async markFirstRunNoticesSeen() {
+    const reloading = await this.driver.executeScript(`
+      const keys = ['quillon-tour-completed-v3', 'quillon-whats-new-seen-2026-11-07-0.1.8'];
+      if (keys.every((k) => localStorage.getItem(k) === 'true')) return false;
+      for (const k of keys) localStorage.setItem(k, 'true');
+      window.__quillonReloading = true;
+      location.reload();
+      return true;`);
+    if (!reloading) return;
+    await this.driver.wait(async () => {
+      try {
+        return await this.driver.executeScript("return !window.__quillonReloading && !!document.querySelector('#root > *')");
+      } catch {
+        return false;
+      }
+    }, 20000);
   }
 
   async waitForApp() {
@@ -232,9 +254,10 @@ export function test(name, fn) {
   tests.push({ name, fn });
 }
 
-export async function run(fileUrl, { launchArgs = [] } = {}) {
+export async function run(fileUrl, { launchArgs = [], firstRun = false } = {}) {
   const name = basename(fileURLToPath(fileUrl)).replace(/\.e2e\.mjs$/, '');
   const h = new Harness(name);
+  h.firstRun = firstRun;
   let failed = 0;
   try {
     await h.start();
