@@ -15,6 +15,9 @@ PACKAGES=(
   python3 python3-yaml openssl clang libclang-rt-14-dev
   php-cli golang-go mono-mcs kotlin
   librsvg2-bin appstream desktop-file-utils man-db
+  # Emoji in documents, and the native names of the Chinese, Japanese and Korean
+  # interface languages: a stock desktop has no font for either.
+  fonts-noto-color-emoji fonts-noto-cjk
 )
 
 missing=()

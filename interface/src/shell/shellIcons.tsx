@@ -117,3 +117,10 @@ export const ChevronLeftIcon = icon(<path d="M15 6l-6 6 6 6" />);
 export const DownloadIcon = icon(<path d="M12 3v12M7 10l5 5 5-5M4 19h16" />);
 
 export const CloseIcon = icon(<path d="M6 6l12 12M18 6 6 18" />);
+
+export const KeyboardIcon = icon(
+  <>
+    <rect x="2" y="6" width="20" height="12" rx="2" />
+    <path d="M6 10h.01M10 10h.01M14 10h.01M18 10h.01M7 14h10" />
+  </>,
+);

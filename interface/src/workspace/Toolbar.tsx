@@ -3,6 +3,7 @@
 import { useEffect, useRef } from 'react';
 import { EditorPreferences, MAX_FONT_SIZE, MIN_FONT_SIZE } from '../editor/EditorPreferences';
 import { t } from '../shell/LocaleService';
+import { ChevronDownIcon, KeyboardIcon } from '../shell/shellIcons';
 import type { ExportFormat } from './documentCalls';
 import { IMPORT_ACCEPT } from './documentFiles';
 import { EXPORT_FORMATS } from './exportAction';
@@ -166,7 +167,9 @@ export function Toolbar(props: ToolbarProps) {
               <ExportIcon />
             </span>
             {!compact && <span className="qn-tool-label">{t('actions.export')}</span>}
-            <span aria-hidden="true">▾</span>
+            <span className="qn-icon" aria-hidden="true">
+              <ChevronDownIcon size={12} />
+            </span>
           </button>
           {props.exportMenuOpen && (
             <div ref={exportMenu} className="qn-export-menu" role="menu" data-testid="export-menu">
@@ -222,7 +225,9 @@ export function Toolbar(props: ToolbarProps) {
           data-testid="action-shortcuts"
           onClick={props.onShowShortcuts}
         >
-          ⌨
+          <span className="qn-icon" aria-hidden="true">
+            <KeyboardIcon size={16} />
+          </span>
         </button>
       </div>
     </div>
