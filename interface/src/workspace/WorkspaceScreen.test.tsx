@@ -35,7 +35,7 @@ function renderScreen() {
 }
 
 const selected = () =>
-  screen.getAllByRole('tab').filter((tab) => tab.getAttribute('aria-selected') === 'true').map((tab) => tab.textContent?.slice(1));
+  screen.getAllByRole('tab').filter((tab) => tab.getAttribute('aria-selected') === 'true').map((tab) => tab.textContent);
 
 describe('workspace screen', () => {
   it('keeps the Text tab on invalid text, stores a picked view, hides the toolbar on Stats and JQ', async () => {
