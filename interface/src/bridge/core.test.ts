@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { BULK_CONTENT_TYPE, CORE_UNAVAILABLE, CoreError, UNKNOWN_TEXT, createCoreClient, encodeRequest } from './core';
 import { textArg } from './textVersion';
 
@@ -129,6 +129,10 @@ function holdingHost() {
       for (const key of ['leftTextId', 'rightTextId']) {
         if (key in args && !held.has(args[key] as number)) return new Response(JSON.stringify({ ok: false, error: UNKNOWN_TEXT }));
       }
+      if (call === 'release_text') {
+        held.delete(args.textId as number);
+        return answer(null);
+      }
       if (call === 'hold_text' || call === 'parse_document') {
         held.set(next, body);
         return answer({ textId: next++ });
@@ -181,5 +185,22 @@ describe('texts the host holds', () => {
       ['minify_text', {}, 7],
       ['minify_text', {}, 3],
     ]);
+  });
+
+  it('lets the host forget the texts a failed or overtaken call held', async () => {
+    const { client, held } = holdingHost();
+    const owner = new AbortController();
+    const pending = client.callOnTexts('diff_json', {}, { left: textArg('[1]'), right: textArg('[2]') }, { signal: owner.signal });
+    // Overtaken while the first side is on its way: that hold still completes and is let go.
+    owner.abort('superseded');
+    await expect(pending).rejects.toBe('superseded');
+    await vi.waitFor(() => expect(held.size).toBe(0));
+
+    // The host forgot one side's version: the retry holds that one afresh and keeps the
+    // side it held a moment ago, and the answer's versions are all the host still holds.
+    const stale = (await client.callBulk('hold_text', {}, '[9]')).version!;
+    held.delete(stale.id);
+    const diff = await client.callOnTexts('diff_json', {}, { left: textArg('[1]'), right: textArg('[9]', stale) });
+    expect([...held.keys()].sort()).toEqual([diff.versions.left.id, diff.versions.right.id].sort());
   });
 });

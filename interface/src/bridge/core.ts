@@ -142,6 +142,10 @@ export function createCoreClient(config: CoreClientConfig) {
     return decodeResponse<T>(name, response.headers.get('Content-Type'), text);
   }
 
+  function forget(textId: number): void {
+    send('release_text', { textId }, undefined, {}).catch(() => {});
+  }
+
   return {
     /**
      * Runs a core call and answers its result (a bulk text in the answer is dropped).
@@ -187,30 +191,46 @@ export function createCoreClient(config: CoreClientConfig) {
       options: CallOptions = {},
     ): Promise<{ result: T; versions: Record<string, TextVersion> }> {
       const versions: Record<string, TextVersion> = {};
+      // Held by this call: the caller learns of them only from an answer, so a call that
+      // fails or is overtaken lets the host forget them itself.
+      const fresh = new Set<number>();
+      const hold = async (key: string, text: TextArg): Promise<TextVersion> => {
+        // Not abortable: a hold cut off mid-way may still leave the text held, under an id
+        // that never arrives. Once it is known, an abort can let it go.
+        const held = await request<unknown>('hold_text', {}, text.text, {});
+        if (!held.version) throw new CoreError(name, `The host did not hold the text "${key}".`);
+        fresh.add(held.version.id);
+        versions[key] = held.version;
+        if (options.signal?.aborted) throw options.signal.reason;
+        return held.version;
+      };
       const named = async (retry: boolean): Promise<Record<string, unknown>> => {
         const ids: Record<string, unknown> = {};
         for (const [key, text] of Object.entries(texts)) {
-          let version = retry ? null : namedVersion(text);
-          if (version === null) {
-            const held = await request<unknown>('hold_text', {}, text.text, options);
-            if (!held.version) throw new CoreError(name, `The host did not hold the text "${key}".`);
-            version = held.version;
-          }
+          // On a retry, a text held just now is surely still held; the caller's versions may not be.
+          const kept = versions[key];
+          let version = retry ? (kept && fresh.has(kept.id) ? kept : null) : namedVersion(text);
+          if (version === null) version = await hold(key, text);
           versions[key] = version;
           ids[`${key}TextId`] = version.id;
         }
         return ids;
       };
       try {
-        return { result: (await send<T>(name, { ...args, ...(await named(false)) }, undefined, options)).result, versions };
+        try {
+          return { result: (await send<T>(name, { ...args, ...(await named(false)) }, undefined, options)).result, versions };
+        } catch (error) {
+          if (!(error instanceof CoreError) || error.message !== UNKNOWN_TEXT) throw error;
+          return { result: (await send<T>(name, { ...args, ...(await named(true)) }, undefined, options)).result, versions };
+        }
       } catch (error) {
-        if (!(error instanceof CoreError) || error.message !== UNKNOWN_TEXT) throw error;
-        return { result: (await send<T>(name, { ...args, ...(await named(true)) }, undefined, options)).result, versions };
+        for (const id of fresh) forget(id);
+        throw error;
       }
     },
     /** The host may forget this version: nothing names it any more. */
     release(version: TextVersion): void {
-      send('release_text', { textId: version.id }, undefined, {}).catch(() => {});
+      forget(version.id);
     },
     /** The core's own listing of its calls. */
     async listCalls(options: CallOptions = {}): Promise<CoreCallInfo[]> {

@@ -58,4 +58,30 @@ describe('side versions', () => {
     expect(sides.named('right', 'L').version).toEqual(v(1, 1));
     expect(sides.holder('left').takeVersion()).toEqual(v(2, 2));
   });
+
+  it('lets go of an overtaken answer without freeing what a side still holds', () => {
+    const { calls, sides } = setup();
+    sides.setText('left', 'L');
+    sides.setText('right', 'RR');
+    sides.answered({ left: 'L', right: 'RR' }, { left: v(1, 1), right: v(2, 2) });
+    // A comparison named both sides, then a swap overtook it: its versions moved across.
+    sides.swap();
+    sides.answered({ left: 'L', right: 'RR' }, { left: v(1, 1), right: v(2, 2) });
+    expect(calls.release).not.toHaveBeenCalled();
+    // One that held a side afresh meanwhile lets that one go.
+    sides.answered({ left: 'L', right: 'RR' }, { left: v(3, 1), right: v(2, 2) });
+    expect(calls.release.mock.calls).toEqual([[v(3, 1)]]);
+  });
+
+  it('lets go of whatever arrives after the screen is left', () => {
+    const { calls, sides } = setup();
+    const left = sides.holder('left');
+    sides.setText('left', 'a');
+    sides.answered({ left: 'a', right: '' }, { left: v(1, 1), right: v(2, 0) });
+    sides.dispose();
+    expect(calls.release.mock.calls).toEqual([[v(1, 1)], [v(2, 0)]]);
+    sides.answered({ left: 'a', right: '' }, { left: v(3, 1), right: v(4, 0) });
+    left.adoptVersion('a', v(5, 1));
+    expect(calls.release.mock.calls.slice(2)).toEqual([[v(3, 1)], [v(4, 0)], [v(5, 1)]]);
+  });
 });

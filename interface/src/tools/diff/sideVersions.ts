@@ -22,6 +22,8 @@ export class SideVersions {
   /** Edit events of each side's editor, and how many of them its last delivered text holds. */
   private edits: Record<Side, number> = { left: 0, right: 0 };
   private delivered: Record<Side, number> = { left: 0, right: 0 };
+  /** The screen is gone: whatever arrives later is let go at once. */
+  private disposed = false;
 
   constructor(private readonly calls: VersionCalls) {}
 
@@ -50,13 +52,19 @@ export class SideVersions {
     for (const side of ['left', 'right'] as const) {
       const fresh = versions[side];
       const old = this.held[side];
-      if (this.current(side, texts[side])) {
-        if (old && old.version.id !== fresh.id) this.calls.release(old.version);
+      if (!this.disposed && this.current(side, texts[side])) {
         this.held[side] = { text: texts[side], version: fresh };
-      } else if (old?.version.id !== fresh.id) {
-        this.calls.release(fresh);
+        if (old) this.drop(old.version);
+      } else {
+        this.drop(fresh);
       }
     }
+  }
+
+  /** Lets the host forget a version unless a side still holds it (a swap moves them across). */
+  private drop(version: TextVersion): void {
+    const holds = (side: Side) => this.held[side]?.version.id === version.id;
+    if (!holds('left') && !holds('right')) this.calls.release(version);
   }
 
   swap(): void {
@@ -82,18 +90,19 @@ export class SideVersions {
         return held?.version ?? null;
       },
       adoptVersion: (text, version) => {
-        if (!this.current(side, text) || version.length !== text.length) {
-          this.calls.release(version);
+        if (this.disposed || !this.current(side, text) || version.length !== text.length) {
+          this.drop(version);
           return;
         }
         const old = this.held[side];
-        if (old && old.version.id !== version.id) this.calls.release(old.version);
         this.held[side] = { text, version };
+        if (old) this.drop(old.version);
       },
     };
   }
 
   dispose(): void {
+    this.disposed = true;
     for (const side of ['left', 'right'] as const) {
       const held = this.held[side];
       if (held) this.calls.release(held.version);
