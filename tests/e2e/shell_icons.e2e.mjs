@@ -36,6 +36,8 @@ async function check(h, regions, { hasIcons = true } = {}) {
 test('the navigation bar and the toolbar draw their icons as SVG', async (h) => {
   await workspaceReady(h);
   await check(h, '[data-testid=navigation-bar], [data-testid=toolbar]');
+  // The logo is the program's icon, and it loads.
+  await waitFor(h, "const img = document.querySelector('[data-testid=nav-home] img'); return img.complete && img.naturalWidth > 0", 5000);
 });
 
 test('the More menu, the export menu, the settings panel and its lists draw their icons as SVG', async (h) => {

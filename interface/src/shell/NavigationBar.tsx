@@ -153,7 +153,7 @@ export function NavigationBar({
         data-testid="nav-home"
         onClick={onLogoClick}
       >
-        <img src="favicon.svg" width={25} height={25} alt={t('nav.logoAlt')} />
+        <img src="favicon.ico" width={25} height={25} alt={t('nav.logoAlt')} />
       </Link>
 
       {showViewTabs && (
