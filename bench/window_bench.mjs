@@ -28,6 +28,8 @@ const STEPS = [
   ['node_graph', './window/node_graph.mjs', 'default'],
   ['query', './window/query.mjs', 'default'],
   ['galaxy', './window/galaxy.mjs', 'default'],
+  // Leaves the workspace for the structural diff screen and comes back.
+  ['diff', './window/diff.mjs', 'default'],
   // Below: steps that replace the big document's text.
   ['minify', './window/minify.mjs', 'default'],
   ['table_grids', './window/table.mjs', 'grids'],
