@@ -1,8 +1,10 @@
 // The structural diff screen: two documents of records (half the bench size each, so
 // two 50 MB documents by default) imported into the two sides; the right one differs
 // from the left in one record of five. Measured: importing the right side to the
-// summary and the first differences drawn, then one key typed into the left side to
-// its comparison drawn again. Returns to the workspace afterwards.
+// summary and the first differences drawn; then the left side's opening bracket deleted
+// (to its "Invalid JSON" mark) and typed again (to the differences drawn again), where
+// the sides are named by their held versions and only the edit travels. Returns to the
+// workspace afterwards.
 const sideBytes = (Number(process.env.QUILLON_BENCH_MB ?? 100) / 2) * 1_000_000;
 // One record is about 100 bytes as JSON.
 const RECORDS = Math.max(1000, Math.round(sideBytes / 100));
@@ -31,6 +33,10 @@ const summaryIs = (count) => `const s = document.querySelector('[data-testid=dif
   return !!s && s.textContent === ${JSON.stringify(`${count} ${count === 1 ? 'difference' : 'differences'} found`)}
     && document.querySelectorAll('[data-testid=diff-entry]').length > 0`;
 
+const CTRL = '\uE009';
+const HOME = '\uE011';
+const DELETE = '\uE017';
+
 export default async function diff(b) {
   const { h } = b;
   await h.driver.executeScript("location.hash = '#/json-diff'");
@@ -51,6 +57,16 @@ export default async function diff(b) {
   if (rows > 200) b.fail(`the differences panel draws ${rows} rows; it should draw only those in view`);
   const first = await h.driver.executeScript("return document.querySelector('[data-testid=diff-entry]')?.textContent ?? ''");
   if (!first.includes('[4].age')) b.fail(`the first difference reads ${JSON.stringify(first)}, not record 4's age`);
+
+
+  const keys = (...sequence) => async () => {
+    await h.driver.executeScript("document.querySelector('[data-testid=diff-left-editor] textarea').focus()");
+    await h.driver.actions().keyDown(CTRL).sendKeys(HOME).keyUp(CTRL).sendKeys(...sequence).perform();
+  };
+  const broken = await b.measured(keys(DELETE), "return !!document.querySelector('[data-testid=diff-left-invalid]')");
+  b.log(`Diff: the left side's opening bracket deleted, to its "Invalid JSON" mark: ${broken.ms} ms (the 300 ms pause included); longest page stall ${broken.gap} ms (aim <= 100 stall)`);
+  const mended = await b.measured(keys('['), summaryIs(CHANGED));
+  b.log(`Diff: the bracket typed again, to the ${CHANGED.toLocaleString('en-US')} differences drawn again: ${mended.ms} ms (the 300 ms pause included); longest page stall ${mended.gap} ms (aim <= 1,000 ms after the pause, <= 100 stall)`);
 
   await h.driver.executeScript("location.hash = '#/'");
   await b.until("return !!document.querySelector('[data-testid=workspace]')");
