@@ -57,4 +57,22 @@ test('the More menu, the export menu, the settings panel and its lists draw thei
   await check(h, '[data-testid=settings-language-list]');
 });
 
+test('the tree view, its search bar and a dialog draw their icons as SVG', async (h) => {
+  await h.driver.executeScript("window.__quillon.workspace.setText('{\"a\": [1, 2]}')");
+  await click(h, 'tab-tree');
+  await waitFor(h, "return !!document.querySelector('[data-testid=tree-search-button] svg')", 10000);
+  await check(h, '[data-testid=tree-view]');
+  await click(h, 'tree-search-button');
+  await waitFor(h, "return !!document.querySelector('[data-testid=tree-search-input]')", 5000);
+  await (await h.driver.findElement({ css: '[data-testid=tree-search-input]' })).sendKeys('a');
+  await waitFor(h, "return !!document.querySelector('[data-testid=tree-search-clear]')", 5000);
+  await check(h, '[data-testid=tree-search-bar]');
+  await click(h, 'tree-search-close');
+  await click(h, 'tab-text');
+  await click(h, 'action-shortcuts');
+  await waitFor(h, "return !!document.querySelector('[data-testid=shortcuts-dialog]')", 5000);
+  await check(h, '[data-testid=shortcuts-dialog]');
+  await click(h, 'shortcuts-dialog-close');
+});
+
 run(import.meta.url);

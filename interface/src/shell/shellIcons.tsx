@@ -118,6 +118,13 @@ export const DownloadIcon = icon(<path d="M12 3v12M7 10l5 5 5-5M4 19h16" />);
 
 export const CloseIcon = icon(<path d="M6 6l12 12M18 6 6 18" />);
 
+export const SearchIcon = icon(
+  <>
+    <circle cx="11" cy="11" r="7" />
+    <path d="m20 20-4-4" />
+  </>,
+);
+
 export const KeyboardIcon = icon(
   <>
     <rect x="2" y="6" width="20" height="12" rx="2" />

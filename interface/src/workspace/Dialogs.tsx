@@ -1,6 +1,7 @@
 // The workspace's two modal dialogs: keyboard shortcuts and what's new.
 import { useEffect, type ReactNode } from 'react';
 import { t } from '../shell/LocaleService';
+import { CloseIcon } from '../shell/shellIcons';
 import { SHORTCUT_TABLE } from './shortcuts';
 
 function Modal({ title, subtitle, testId, onClose, children }: { title: string; subtitle?: string; testId: string; onClose(): void; children: ReactNode }) {
@@ -23,7 +24,7 @@ function Modal({ title, subtitle, testId, onClose, children }: { title: string; 
             {subtitle && <p className="qn-modal-subtitle">{subtitle}</p>}
           </div>
           <button type="button" className="qn-modal-close" aria-label={t('workspace.close')} onClick={onClose} data-testid={`${testId}-close`}>
-            ✕
+            <CloseIcon />
           </button>
         </div>
         {children}

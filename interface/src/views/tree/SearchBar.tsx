@@ -3,6 +3,7 @@
 import { useImperativeHandle, useRef, type Ref } from 'react';
 import { isBlank } from '../../workspace/context';
 import { t } from '../../shell/LocaleService';
+import { CloseIcon, SearchIcon } from '../../shell/shellIcons';
 
 export interface SearchBarHandle {
   focusInput(): void;
@@ -32,7 +33,7 @@ export function SearchBar({ searchQuery, isVisible, hasResults, onSearchChange, 
     <div className="qn-search-bar" data-testid="tree-search-bar" role="search">
       <div className={`qn-search-field${active ? ' active' : ''}`}>
         <span className="qn-search-icon" aria-hidden="true">
-          {'\u2315'}
+          <SearchIcon size={12} />
         </span>
         <input
           ref={input}
@@ -57,7 +58,7 @@ export function SearchBar({ searchQuery, isVisible, hasResults, onSearchChange, 
               input.current?.focus();
             }}
           >
-            {'\u2715'}
+            <CloseIcon size={12} />
           </button>
         )}
       </div>
@@ -72,7 +73,7 @@ export function SearchBar({ searchQuery, isVisible, hasResults, onSearchChange, 
         data-testid="tree-search-close"
         onClick={onClose}
       >
-        {'\u2715'}
+        <CloseIcon size={12} />
       </button>
     </div>
   );

@@ -4,6 +4,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { NotificationKind } from '../../shell/notify';
 import { t } from '../../shell/LocaleService';
+import { SearchIcon } from '../../shell/shellIcons';
 import { Breadcrumb } from './Breadcrumb';
 import { PathBar } from './PathBar';
 import { treeCalls as defaultCalls, type BreadcrumbStep, type LocateReply, type TreeCalls, type TreeRowData } from './treeCalls';
@@ -163,9 +164,10 @@ export function TreeView(props: TreeViewProps) {
             title={t('tree.search')}
             aria-label={t('tree.searchLabel')}
             data-testid="tree-search-button"
+            id="tour-btn-tree-search"
             onClick={props.onOpenSearch}
           >
-            <span aria-hidden="true">{'\u2315'}</span>
+            <SearchIcon />
           </button>
         )}
         <button
