@@ -389,12 +389,13 @@ test('a null root shows the empty state under the button row; the search button 
   const shown = await h.driver.executeScript(`const v = document.querySelector('[data-testid=tree-view]');
     const search = v.querySelector('[data-testid=tree-search-button]');
     return { buttons: Array.from(v.querySelectorAll('.qn-tree-toolbar > button')).map((b) => b.textContent),
-      search: [search.title, search.getAttribute('aria-label')],
+      search: [search.title, search.getAttribute('aria-label')], icon: !!search.querySelector('svg'),
       breadcrumb: !!v.querySelector('[data-testid=tree-breadcrumb]'), rows: !!v.querySelector('[role=tree]'),
       empty: v.querySelector('[data-testid=tree-empty]').innerText.trim() }`);
   assert.deepEqual(shown, {
-    buttons: ['\u2315', 'Expand all', 'Collapse all'],
+    buttons: ['', 'Expand all', 'Collapse all'],
     search: ['Search tree (Ctrl+F)', 'Search JSON tree (Ctrl+F)'],
+    icon: true,
     breadcrumb: false,
     rows: false,
     empty: 'Paste JSON to explore the tree\nUse Paste in the toolbar, drop a file, or load a sample. Core viewing stays in your browser.',
