@@ -3,7 +3,16 @@
 // "rightTextId", see hold_text); each is parsed by the pane rule (trimmed, blank is {}).
 // An invalid side is part of the answer, not a call failure: the screen marks
 // the side and shows no differences.
+//
+// Two big documents can differ in a hundred thousand places: diff_json can answer
+// the first `limit` entries only, and diff_entries answers any range of them. The
+// last comparison of two held texts is kept (its entries already written as JSON),
+// so paging through it neither parses nor compares again.
+#include <algorithm>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "core/api/registry.h"
 #include "core/document/json_builder.h"
@@ -24,40 +33,110 @@ void append_entry(JsonBuilder& b, const DiffEntry& e, const Document& left, cons
   b.end();
 }
 
-void side_error(JsonBuilder& b, std::string_view name, const Result<Document>& side) {
-  b.key(name);
-  if (side.ok()) b.null();
-  else b.string(side.error().message);
+// One comparison of two texts, its entries written as JSON once.
+struct Comparison {
+  bool left_valid = false;
+  bool right_valid = false;
+  std::optional<std::string> left_error;
+  std::optional<std::string> right_error;
+  std::vector<std::string> entries;
+  DiffCounts counts{};
+};
+
+std::shared_ptr<const Comparison> compare_texts(std::string_view left_text, std::string_view right_text) {
+  auto left = parse_side_text(left_text);
+  auto right = parse_side_text(right_text);
+  auto out = std::make_shared<Comparison>();
+  out->left_valid = left.ok();
+  out->right_valid = right.ok();
+  if (!left.ok()) out->left_error = left.error().message;
+  if (!right.ok()) out->right_error = right.error().message;
+  if (!left.ok() || !right.ok()) return out;
+  auto entries = diff_values(left.value(), right.value());
+  out->counts = count_diff_types(entries);
+  out->entries.reserve(entries.size());
+  for (const DiffEntry& entry : entries) {
+    JsonBuilder b;
+    append_entry(b, entry, left.value(), right.value());
+    out->entries.push_back(b.take());
+  }
+  return out;
+}
+
+// The last comparison of two held texts, known by the texts themselves: a text
+// released and held again under a new id is another text.
+struct CachedComparison {
+  std::weak_ptr<const std::string> left;
+  std::weak_ptr<const std::string> right;
+  std::shared_ptr<const Comparison> result;
+};
+std::mutex cache_mutex;
+CachedComparison cache;
+
+std::shared_ptr<const Comparison> comparison(const NamedText& left, const NamedText& right) {
+  if (!left.held || !right.held) return compare_texts(left.text, right.text);
+  {
+    std::lock_guard lock(cache_mutex);
+    if (cache.result && cache.left.lock() == left.held && cache.right.lock() == right.held) return cache.result;
+  }
+  auto fresh = compare_texts(left.text, right.text);
+  std::lock_guard lock(cache_mutex);
+  cache = {left.held, right.held, fresh};
+  return fresh;
+}
+
+Result<std::shared_ptr<const Comparison>> comparison_of(const CallInput& in, std::string_view call_name) {
+  auto left_text = text_arg(in, "left");
+  auto right_text = text_arg(in, "right");
+  if (!left_text.ok()) return Result<std::shared_ptr<const Comparison>>::failure(left_text.error().message);
+  if (!right_text.ok()) return Result<std::shared_ptr<const Comparison>>::failure(right_text.error().message);
+  if (!left_text.value() || !right_text.value())
+    return Result<std::shared_ptr<const Comparison>>::failure(std::string(call_name) +
+                                                              " needs the texts \"left\" and \"right\" (or leftTextId and rightTextId)");
+  return Result<std::shared_ptr<const Comparison>>::success(comparison(*left_text.value(), *right_text.value()));
+}
+
+void append_entries(JsonBuilder& b, const Comparison& c, std::size_t from, std::size_t count) {
+  b.key("entries").begin_array();
+  const std::size_t end = from + std::min(count, c.entries.size() - std::min(from, c.entries.size()));
+  for (std::size_t i = from; i < end; ++i) b.raw(c.entries[i]);
+  b.end();
 }
 
 // Answer: {"leftValid","rightValid","leftError","rightError","entries",
 // "counts":{"added","removed","modified"},"summary"}; entries and summary are
-// empty and null while a side is invalid.
+// empty and null while a side is invalid. With "limit", entries holds the first
+// `limit` only; the counts and summary stay whole.
 CallOutput diff_json_call(const CallInput& in) {
-  auto left_text = text_arg(in, "left");
-  auto right_text = text_arg(in, "right");
-  if (!left_text.ok()) return CallOutput::failure(left_text.error().message);
-  if (!right_text.ok()) return CallOutput::failure(right_text.error().message);
-  if (!left_text.value() || !right_text.value())
-    return CallOutput::failure("diff_json needs the texts \"left\" and \"right\" (or leftTextId and rightTextId)");
-  auto left = parse_side_text(left_text.value()->text);
-  auto right = parse_side_text(right_text.value()->text);
+  auto compared = comparison_of(in, "diff_json");
+  if (!compared.ok()) return CallOutput::failure(compared.error().message);
+  const Comparison& c = *compared.value();
   JsonBuilder b;
-  b.begin_object().field("leftValid", left.ok()).field("rightValid", right.ok());
-  side_error(b, "leftError", left);
-  side_error(b, "rightError", right);
-  if (!left.ok() || !right.ok()) {
+  b.begin_object().field("leftValid", c.left_valid).field("rightValid", c.right_valid);
+  b.key("leftError").string_or_null(c.left_error);
+  b.key("rightError").string_or_null(c.right_error);
+  if (!c.left_valid || !c.right_valid) {
     b.key("entries").begin_array().end().field("counts", nullptr).field("summary", nullptr).end();
     return CallOutput::result(b.take());
   }
-  auto entries = diff_values(left.value(), right.value());
-  b.key("entries").begin_array();
-  for (const DiffEntry& entry : entries) append_entry(b, entry, left.value(), right.value());
-  b.end();
-  DiffCounts counts = count_diff_types(entries);
+  append_entries(b, c, 0, in.args.count("limit").value_or(c.entries.size()));
   b.key("counts").begin_object();
-  b.field("added", counts.added).field("removed", counts.removed).field("modified", counts.modified).end();
-  b.field("summary", diff_summary_text(entries.size())).end();
+  b.field("added", c.counts.added).field("removed", c.counts.removed).field("modified", c.counts.modified).end();
+  b.field("summary", diff_summary_text(c.entries.size())).end();
+  return CallOutput::result(b.take());
+}
+
+// Answer: {"from","total","entries"}: the entries from `from` on, at most `count`.
+CallOutput diff_entries_call(const CallInput& in) {
+  auto compared = comparison_of(in, "diff_entries");
+  if (!compared.ok()) return CallOutput::failure(compared.error().message);
+  const Comparison& c = *compared.value();
+  if (!c.left_valid || !c.right_valid) return CallOutput::failure("Invalid JSON: the sides cannot be compared");
+  const std::size_t from = in.args.count("from").value_or(0);
+  JsonBuilder b;
+  b.begin_object().field("from", from).field("total", c.entries.size());
+  append_entries(b, c, from, in.args.count("count").value_or(c.entries.size()));
+  b.end();
   return CallOutput::result(b.take());
 }
 
@@ -73,7 +152,8 @@ void register_diff_calls(std::vector<CallEntry>& table) {
   const auto S = ArgType::String;
   const auto C = ArgType::Count;
   table.insert(table.end(), {
-      {"diff_json", Lane::Pool, {{"left", S, kOptional}, {"right", S, kOptional}, {"leftTextId", C, kOptional}, {"rightTextId", C, kOptional}}, diff_json_call, "Structural differences between the texts \"left\" and \"right\" (or the held texts leftTextId, rightTextId)"},
+      {"diff_entries", Lane::Pool, {{"left", S, kOptional}, {"right", S, kOptional}, {"leftTextId", C, kOptional}, {"rightTextId", C, kOptional}, {"from", C, kOptional}, {"count", C, kOptional}}, diff_entries_call, "The differences from \"from\" on (at most \"count\") between two texts, as diff_json names them; the last comparison of two held texts is kept"},
+      {"diff_json", Lane::Pool, {{"left", S, kOptional}, {"right", S, kOptional}, {"leftTextId", C, kOptional}, {"rightTextId", C, kOptional}, {"limit", C, kOptional}}, diff_json_call, "Structural differences between the texts \"left\" and \"right\" (or the held texts leftTextId, rightTextId); \"limit\" answers the first entries only"},
       {"diff_format_side", Lane::Pool, {{"text", S, kOptional}}, diff_format_side_call, "A diff side (\"text\" or the body) as indented JSON; blank gives {}"},
   });
 }

@@ -43,5 +43,27 @@ TEST(DiffCalls, AMissingSideOrAReleasedTextIsAnError) {
   EXPECT_EQ(call("diff_json", "{\"leftTextId\":" + left + ",\"right\":\"[]\"}", "", store).error, kUnknownText);
 }
 
+TEST(DiffCalls, TheFirstEntriesThenAnyRangeOfTheSameComparison) {
+  DocumentStore store;
+  const std::string left = held_id(store, "[1,2,3,4,5]");
+  const std::string right = held_id(store, "[1,0,3,0,5,6]");
+  const std::string sides = "\"leftTextId\":" + left + ",\"rightTextId\":" + right;
+  CallOutput first = call("diff_json", "{" + sides + ",\"limit\":1}", "", store);
+  ASSERT_TRUE(first.ok) << first.error;
+  // The first entry only; the counts and summary stay whole.
+  EXPECT_NE(first.json.find(R"("entries":[{"path":"[1]","type":"modified","left":2,"right":0}],"counts":{"added":1,"removed":0,"modified":2},"summary":"3 differences found"})"), std::string::npos) << first.json;
+
+  CallOutput page = call("diff_entries", "{" + sides + ",\"from\":1,\"count\":5}", "", store);
+  ASSERT_TRUE(page.ok) << page.error;
+  EXPECT_EQ(page.json, R"({"from":1,"total":3,"entries":[{"path":"[3]","type":"modified","left":4,"right":0},{"path":"[5]","type":"added","value":6}]})");
+  EXPECT_EQ(call("diff_entries", "{" + sides + ",\"from\":9}", "", store).json, R"({"from":9,"total":3,"entries":[]})");
+
+  // A released side is not answered from the kept comparison.
+  ASSERT_TRUE(call("release_text", "{\"textId\":" + right + "}", "", store).ok);
+  EXPECT_EQ(call("diff_entries", "{" + sides + "}", "", store).error, kUnknownText);
+  // Nor is an invalid one paged.
+  EXPECT_FALSE(call("diff_entries", R"({"left":"[","right":"[]"})", "", store).ok);
+}
+
 }  // namespace
 }  // namespace quillon
