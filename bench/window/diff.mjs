@@ -59,6 +59,17 @@ export default async function diff(b) {
   if (!first.includes('[4].age')) b.fail(`the first difference reads ${JSON.stringify(first)}, not record 4's age`);
 
 
+  const scrolled = await b.measured(
+    () => h.driver.executeScript(`const box = document.querySelector('[data-testid=diff-list]');
+      const end = () => box.scrollTop >= box.scrollHeight - box.clientHeight - 1;
+      const step = () => { box.scrollTop += Math.max(5000, box.scrollHeight / 60); if (!end()) requestAnimationFrame(step); else window.__scrolled = true; };
+      window.__scrolled = false; requestAnimationFrame(step);`),
+    `if (window.__scrolled !== true) return false;
+     const rows = Array.from(document.querySelectorAll('[data-testid=diff-entry]')).sort((a, b) => parseFloat(b.style.top) - parseFloat(a.style.top));
+     return !!rows[0] && rows[0].textContent.includes('[${RECORDS - 1}].age')`,
+  );
+  b.log(`Diff: scrolling the ${CHANGED.toLocaleString('en-US')} differences end to end, to the last one drawn: ${scrolled.ms} ms; longest page stall ${scrolled.gap} ms (aim <= 100)`);
+
   const keys = (...sequence) => async () => {
     await h.driver.executeScript("document.querySelector('[data-testid=diff-left-editor] textarea').focus()");
     await h.driver.actions().keyDown(CTRL).sendKeys(HOME).keyUp(CTRL).sendKeys(...sequence).perform();

@@ -5,6 +5,7 @@ import { useEffect, useRef, useState, type PointerEvent as ReactPointerEvent } f
 import { t } from '../../shell/LocaleService';
 import { notify } from '../../shell/notify';
 import type { DiffEntry } from './diffCalls';
+import type { DiffPages } from './diffPages';
 import { CollapseIcon, GripIcon } from './diffIcons';
 import { draggedHeight, entryPath, shownValue } from './diffText';
 
@@ -56,7 +57,7 @@ function EntryRow({ entry, top }: { entry: DiffEntry; top: number }) {
   );
 }
 
-export function DiffPanel({ entries, fontFamily }: { entries: DiffEntry[]; fontFamily: string }) {
+export function DiffPanel({ pages, fontFamily }: { pages: DiffPages; fontFamily: string }) {
   const [expanded, setExpanded] = useState(true);
   const [height, setHeight] = useState(192);
   const [dragging, setDragging] = useState(false);
@@ -93,9 +94,13 @@ export function DiffPanel({ entries, fontFamily }: { entries: DiffEntry[]; fontF
 
   const listHeight = expanded ? height - HEADER_HEIGHT : 0;
   const first = Math.max(0, Math.floor(scrollTop / ROW_HEIGHT) - OVERSCAN);
-  const last = Math.min(entries.length, Math.ceil((scrollTop + listHeight) / ROW_HEIGHT) + OVERSCAN);
+  const last = Math.min(pages.total, Math.ceil((scrollTop + listHeight) / ROW_HEIGHT) + OVERSCAN);
   const rows = [];
-  for (let i = first; i < last; i++) rows.push(<EntryRow key={i} entry={entries[i]} top={i * ROW_HEIGHT} />);
+  for (let i = first; i < last; i++) {
+    const entry = pages.entry(i);
+    // A row whose page is on its way keeps its place, empty, until the page arrives.
+    rows.push(entry ? <EntryRow key={i} entry={entry} top={i * ROW_HEIGHT} /> : <div key={i} className="qn-diff-entry" style={{ top: i * ROW_HEIGHT }} />);
+  }
 
   return (
     <section className={`qn-diff-panel${dragging ? ' dragging' : ''}`} data-testid="diff-panel">
@@ -124,7 +129,7 @@ export function DiffPanel({ entries, fontFamily }: { entries: DiffEntry[]; fontF
         data-testid="diff-list"
         onScroll={(event) => setScrollTop(event.currentTarget.scrollTop)}
       >
-        <div className="qn-diff-list-body" style={{ height: entries.length * ROW_HEIGHT }}>
+        <div className="qn-diff-list-body" style={{ height: pages.total * ROW_HEIGHT }}>
           {rows}
         </div>
       </div>

@@ -11,7 +11,8 @@ import { notify } from '../../shell/notify';
 import { ScreenFrame } from '../../shell/ScreenFrame';
 import { fill } from '../../views/table/format';
 import { SwapIcon } from '../toolIcons';
-import { diffCalls as defaultCalls, type DiffAnswer, type DiffCalls } from './diffCalls';
+import { diffCalls as defaultCalls, diffTotal, type DiffAnswer, type DiffCalls } from './diffCalls';
+import { DiffPages } from './diffPages';
 import { TrashIcon } from './diffIcons';
 import { DiffPanel } from './DiffPanel';
 import { exportSide, importSide, type ExportKind, type FileNotices } from './diffFiles';
@@ -37,6 +38,8 @@ export function DiffScreen({ calls = defaultCalls }: { calls?: DiffCalls }) {
   const prefs = useEditorPreferences();
   const [texts, setTexts] = useState<Record<Side, string>>({ left: '', right: '' });
   const [answer, setAnswer] = useState<DiffAnswer>(EMPTY_ANSWER);
+  const [pages, setPages] = useState<DiffPages>(() => new DiffPages(0, [], () => Promise.resolve([]), () => {}));
+  const [, pageArrived] = useState(0);
   const [formatting, setFormatting] = useState<Side | null>(null);
   const [versions] = useState(() => new SideVersions(calls));
   const [mirrors] = useState(() => ({
@@ -61,7 +64,10 @@ export function DiffScreen({ calls = defaultCalls }: { calls?: DiffCalls }) {
       calls.compare(versions.named('left', texts.left), versions.named('right', texts.right), owner.signal).then(
         (reply) => {
           versions.answered(texts, { left: reply.left, right: reply.right });
-          if (!owner.signal.aborted) setAnswer(reply.answer);
+          if (owner.signal.aborted) return;
+          setAnswer(reply.answer);
+          const more = (from: number, count: number) => calls.entries(reply.left, reply.right, from, count);
+          setPages(new DiffPages(diffTotal(reply.answer), reply.answer.entries, more, () => pageArrived((n) => n + 1)));
         },
         (error: unknown) => {
           if (owner.signal.aborted) return;
@@ -113,7 +119,7 @@ export function DiffScreen({ calls = defaultCalls }: { calls?: DiffCalls }) {
   };
 
   const valid = answer.leftValid && answer.rightValid;
-  const count = answer.entries.length;
+  const count = diffTotal(answer);
   const pane = (side: Side) => {
     const sideValid = side === 'left' ? answer.leftValid : answer.rightValid;
     return (
@@ -189,7 +195,7 @@ export function DiffScreen({ calls = defaultCalls }: { calls?: DiffCalls }) {
           {pane('left')}
           {pane('right')}
         </div>
-        {valid && count > 0 && <DiffPanel entries={answer.entries} fontFamily={prefs.fontFamily} />}
+        {valid && count > 0 && <DiffPanel pages={pages} fontFamily={prefs.fontFamily} />}
       </div>
     </ScreenFrame>
   );

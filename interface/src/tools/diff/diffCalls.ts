@@ -5,6 +5,7 @@ import { core, type CoreClient } from '../../bridge/core';
 import type { TextChange } from '../../bridge/hostTextMirror';
 import { textArg, type TextArg, type TextVersion } from '../../bridge/textVersion';
 import { documentCalls, type ImportReply } from '../../workspace/documentCalls';
+import { PAGE_SIZE } from './diffPages';
 
 export type DiffKind = 'added' | 'removed' | 'modified';
 
@@ -19,11 +20,21 @@ export interface DiffEntry {
 export interface DiffAnswer {
   leftValid: boolean;
   rightValid: boolean;
+  /** The first page of the differences only (see DiffPages); the counts are whole. */
   entries: DiffEntry[];
+  counts?: { added: number; removed: number; modified: number } | null;
+}
+
+/** How many differences the comparison found in all. */
+export function diffTotal(answer: DiffAnswer): number {
+  const c = answer.counts;
+  return c ? c.added + c.removed + c.modified : answer.entries.length;
 }
 
 export interface DiffCalls {
   compare(left: TextArg, right: TextArg, signal?: AbortSignal): Promise<{ answer: DiffAnswer; left: TextVersion; right: TextVersion }>;
+  /** Differences from `from` on of the comparison of the two held texts. */
+  entries(left: TextVersion, right: TextVersion, from: number, count: number): Promise<DiffEntry[]>;
   format(text: TextArg, signal?: AbortSignal): Promise<string>;
   release(version: TextVersion): void;
   /** Replays an editor's edits on the host's copy of a side (consuming its version). */
@@ -44,8 +55,12 @@ function savedPath(result: { path?: unknown } | null): string | null {
 export function createDiffCalls(client: CoreClient = core): DiffCalls {
   return {
     async compare(left, right, signal) {
-      const { result, versions } = await client.callOnTexts<DiffAnswer>('diff_json', {}, { left, right }, { signal });
+      const { result, versions } = await client.callOnTexts<DiffAnswer>('diff_json', { limit: PAGE_SIZE }, { left, right }, { signal });
       return { answer: result, left: versions.left, right: versions.right };
+    },
+    async entries(left, right, from, count) {
+      const reply = await client.call<{ entries: DiffEntry[] }>('diff_entries', { leftTextId: left.id, rightTextId: right.id, from, count });
+      return reply.entries;
     },
     async format(text, signal) {
       const reply = await client.callBulk<{ text: string }>('diff_format_side', {}, text, { signal });
