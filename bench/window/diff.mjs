@@ -1,7 +1,8 @@
 // The structural diff screen: two documents of records (half the bench size each, so
 // two 50 MB documents by default) imported into the two sides; the right one differs
 // from the left in one record of five. Measured: importing the right side to the
-// summary and the first differences drawn; then the left side's opening bracket deleted
+// summary and the first differences drawn, and the list scrolled end to end (pages of
+// differences fetched as they come into view); then the left side's opening bracket deleted
 // (to its "Invalid JSON" mark) and typed again (to the differences drawn again), where
 // the sides are named by their held versions and only the edit travels. Returns to the
 // workspace afterwards.
