@@ -7,31 +7,13 @@ import { existsSync, readFileSync } from 'node:fs';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { test, run } from './lib/harness.mjs';
 import { chooseInDialog, click, dialogGone, dismissToasts, waitFor, waitForToast } from './workspace_support.mjs';
-import { CTRL, clipboardText, editorLines, editorReady, expectShown, openScreen, pasteIntoEditor, textOf } from './tool_support.mjs';
+import { CTRL, clipboardText, editorLines, editorReady, expectPanelRows, expectShown, openScreen, panelRows, pasteIntoEditor, textOf } from './tool_support.mjs';
 
 const LEFT = '[data-testid=diff-left-editor]';
 const RIGHT = '[data-testid=diff-right-editor]';
 
-function entries(h) {
-  return h.driver.executeScript(
-    `return Array.from(document.querySelectorAll('[data-testid=diff-entry]'))
-       .sort((a, b) => parseFloat(a.style.top) - parseFloat(b.style.top))
-       .map((el) => Array.from(el.children).map((line) => line.textContent).join(' | '))`,
-  );
-}
-
-async function expectEntries(h, expected) {
-  await waitFor(
-    h,
-    `return JSON.stringify(Array.from(document.querySelectorAll('[data-testid=diff-entry]'))
-       .sort((a, b) => parseFloat(a.style.top) - parseFloat(b.style.top))
-       .map((el) => Array.from(el.children).map((line) => line.textContent).join(' | '))) === arguments[0]`,
-    10000,
-    JSON.stringify(expected),
-  ).catch(async (e) => {
-    throw new Error(`${e.message}\n  entries: ${JSON.stringify(await entries(h))}`);
-  });
-}
+const entries = (h) => panelRows(h, 'diff-entry');
+const expectEntries = (h, expected) => expectPanelRows(h, 'diff-entry', expected);
 
 async function openDiff(h) {
   await openScreen(h, '/json-diff', 'diff-screen');

@@ -5,31 +5,13 @@
 import assert from 'node:assert/strict';
 import { By, test, run } from './lib/harness.mjs';
 import { click, dismissToasts, waitFor, waitForToast } from './workspace_support.mjs';
-import { editorLines, editorReady, expectShown, openScreen, pasteIntoEditor, textOf } from './tool_support.mjs';
+import { editorLines, editorReady, expectPanelRows, expectShown, openScreen, panelRows, pasteIntoEditor, textOf } from './tool_support.mjs';
 
 const DATA = '[data-testid=schema-data-editor]';
 const SCHEMA = '[data-testid=schema-schema-editor]';
 
-function errors(h) {
-  return h.driver.executeScript(
-    `return Array.from(document.querySelectorAll('[data-testid=schema-error]'))
-       .sort((a, b) => parseFloat(a.style.top) - parseFloat(b.style.top))
-       .map((el) => Array.from(el.children).map((line) => line.textContent).join(' | '))`,
-  );
-}
-
-async function expectErrors(h, expected) {
-  await waitFor(
-    h,
-    `return JSON.stringify(Array.from(document.querySelectorAll('[data-testid=schema-error]'))
-       .sort((a, b) => parseFloat(a.style.top) - parseFloat(b.style.top))
-       .map((el) => Array.from(el.children).map((line) => line.textContent).join(' | '))) === arguments[0]`,
-    10000,
-    JSON.stringify(expected),
-  ).catch(async (e) => {
-    throw new Error(`${e.message}\n  errors: ${JSON.stringify(await errors(h))}`);
-  });
-}
+const errors = (h) => panelRows(h, 'schema-error');
+const expectErrors = (h, expected) => expectPanelRows(h, 'schema-error', expected);
 
 async function openSchema(h) {
   await openScreen(h, '/json-schema', 'schema-screen');

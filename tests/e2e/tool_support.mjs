@@ -84,3 +84,26 @@ export async function pasteIntoEditor(h, selector, value) {
 }
 
 export const CTRL = '\uE009';
+
+// The rows of a windowed panel (the diff's differences, the schema's errors) in the
+// order they stand, each as its lines joined by " | ".
+const PANEL_ROWS = `Array.from(document.querySelectorAll('[data-testid=' + testId + ']'))
+  .sort((a, b) => parseFloat(a.style.top) - parseFloat(b.style.top))
+  .map((el) => Array.from(el.children).map((line) => line.textContent).join(' | '))`;
+
+export function panelRows(h, testId) {
+  return h.driver.executeScript(`const testId = arguments[0]; return ${PANEL_ROWS}`, testId);
+}
+
+/** Waits until the panel's rows are `expected`; on time-out the error lists the rows shown. */
+export async function expectPanelRows(h, testId, expected) {
+  await waitFor(
+    h,
+    `const testId = arguments[1]; return JSON.stringify(${PANEL_ROWS}) === arguments[0]`,
+    10000,
+    JSON.stringify(expected),
+    testId,
+  ).catch(async (e) => {
+    throw new Error(`${e.message}\n  ${testId}: ${JSON.stringify(await panelRows(h, testId))}`);
+  });
+}

@@ -1,19 +1,9 @@
 // The navigation bar's, the settings panel's and the update dialog's icons, drawn as
 // SVG: a stock Debian desktop has no font for most symbol characters.
 import type { ReactElement } from 'react';
+import { iconProps } from '../tools/toolIcons';
 
-const props = {
-  width: 14,
-  height: 14,
-  viewBox: '0 0 24 24',
-  fill: 'none',
-  stroke: 'currentColor',
-  strokeWidth: 2,
-  strokeLinecap: 'round',
-  strokeLinejoin: 'round',
-  'aria-hidden': true,
-  focusable: false,
-} as const;
+const props = { ...iconProps, focusable: false } as const;
 
 export type ShellIcon = (size?: { size?: number }) => ReactElement;
 
