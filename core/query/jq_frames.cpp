@@ -1,5 +1,6 @@
 #include "core/query/jq_frames.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -58,9 +59,17 @@ std::optional<std::uint64_t> read_length(int fd) {
   return size;
 }
 
+// Grows with what really arrives, in steps of at most 16 MB: a length a peer
+// claims is never allocated before its bytes come.
 std::optional<std::string> read_payload(int fd, std::uint64_t size) {
-  std::string payload(static_cast<std::size_t>(size), '\0');
-  if (!read_all(fd, payload.data(), payload.size())) return std::nullopt;
+  constexpr std::size_t kStep = std::size_t{16} << 20;
+  std::string payload;
+  while (payload.size() < size) {
+    const std::size_t done = payload.size();
+    const std::size_t step = std::min<std::size_t>(kStep, static_cast<std::size_t>(size) - done);
+    payload.resize(done + step);
+    if (!read_all(fd, payload.data() + done, step)) return std::nullopt;
+  }
   return payload;
 }
 
