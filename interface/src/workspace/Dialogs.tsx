@@ -1,37 +1,8 @@
 // The workspace's two modal dialogs: keyboard shortcuts and what's new.
-import { useEffect, type ReactNode } from 'react';
+import type { ReactNode } from 'react';
 import { t } from '../shell/LocaleService';
-import { CloseIcon } from '../shell/shellIcons';
+import { Modal } from '../shell/Modal';
 import { SHORTCUT_TABLE } from './shortcuts';
-
-function Modal({ title, subtitle, testId, onClose, children }: { title: string; subtitle?: string; testId: string; onClose(): void; children: ReactNode }) {
-  useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') {
-        event.preventDefault();
-        onClose();
-      }
-    };
-    window.addEventListener('keydown', onKey, true);
-    return () => window.removeEventListener('keydown', onKey, true);
-  }, [onClose]);
-  return (
-    <div className="qn-modal-backdrop" data-testid={`${testId}-backdrop`} onMouseDown={(event) => event.target === event.currentTarget && onClose()}>
-      <div className="qn-modal" role="dialog" aria-modal="true" aria-label={title} data-testid={testId}>
-        <div className="qn-modal-head">
-          <div>
-            <h2>{title}</h2>
-            {subtitle && <p className="qn-modal-subtitle">{subtitle}</p>}
-          </div>
-          <button type="button" className="qn-modal-close" aria-label={t('workspace.close')} onClick={onClose} data-testid={`${testId}-close`}>
-            <CloseIcon />
-          </button>
-        </div>
-        {children}
-      </div>
-    </div>
-  );
-}
 
 export function ShortcutsDialog({ onClose, diagnostics }: { onClose(): void; diagnostics?: ReactNode }) {
   return (

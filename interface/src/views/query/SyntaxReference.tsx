@@ -1,9 +1,9 @@
 // The syntax reference of the current mode, as a modal over the workspace: closed by a
 // click outside it, its close mark, its Close button or Escape. The footer link opens in
 // the desktop's browser.
-import { useEffect } from 'react';
 import { createPortal } from 'react-dom';
 import { t } from '../../shell/LocaleService';
+import { Modal } from '../../shell/Modal';
 import type { QueryMode } from './queryCalls';
 import { JQ_MANUAL_URL, JQ_REFERENCE, JSONPATH_GUIDE_URL, JSONPATH_REFERENCE, TIP_AFTER } from './syntaxReference';
 
@@ -36,70 +36,43 @@ function Tip() {
   );
 }
 
-function CloseMark() {
-  return (
-    <svg width="14" height="14" viewBox="0 0 14 14" aria-hidden="true">
-      <path d="M3 3l8 8M11 3l-8 8" stroke="currentColor" strokeWidth="1.6" strokeLinecap="round" />
-    </svg>
-  );
-}
-
 export function SyntaxReference({ mode, onClose, onOpenLink }: SyntaxReferenceProps) {
-  useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') {
-        event.preventDefault();
-        onClose();
-      }
-    };
-    window.addEventListener('keydown', onKey, true);
-    return () => window.removeEventListener('keydown', onKey, true);
-  }, [onClose]);
-
   const title = t(mode === 'jq' ? 'query.jqSyntaxTitle' : 'query.jsonpathSyntaxTitle');
   const url = mode === 'jq' ? JQ_MANUAL_URL : JSONPATH_GUIDE_URL;
   // Drawn over the whole window, not inside the panel's own layers.
   return createPortal(
-    <div className="qn-modal-backdrop" data-testid="query-syntax-backdrop" onMouseDown={(event) => event.target === event.currentTarget && onClose()}>
-      <div className="qn-modal qn-query-ref" role="dialog" aria-modal="true" aria-label={title} data-testid="query-syntax">
-        <div className="qn-modal-head">
-          <h2>{title}</h2>
-          <button type="button" className="qn-modal-close" aria-label={t('query.close')} data-testid="query-syntax-close" onClick={onClose}>
-            <CloseMark />
-          </button>
-        </div>
-        <div className="qn-query-ref-body">
-          {mode === 'jq'
-            ? JQ_REFERENCE.map((section) => (
-                <section key={section.title}>
-                  <h3>{t(`query.jqRef.${section.title}`)}</h3>
-                  {section.rows.map(([expression, description]) => (
-                    <Row key={expression} expression={expression} description={t(`query.jqRef.${description}`)} />
-                  ))}
-                  {section.title === TIP_AFTER && <Tip />}
-                </section>
-              ))
-            : JSONPATH_REFERENCE.map(([expression, description]) => (
-                <Row key={expression} expression={expression} description={t(`query.jsonpathRef.${description}`)} />
-              ))}
-        </div>
-        <div className="qn-query-ref-foot">
-          <a
-            href={url}
-            data-testid="query-syntax-link"
-            onClick={(event) => {
-              event.preventDefault();
-              onOpenLink(url);
-            }}
-          >
-            {t(mode === 'jq' ? 'query.jqManual' : 'query.jsonpathGuide')}
-          </a>
-          <button type="button" className="qn-query-button" data-testid="query-syntax-done" onClick={onClose}>
-            {t('query.close')}
-          </button>
-        </div>
+    <Modal title={title} testId="query-syntax" className="qn-query-ref" closeLabel={t('query.close')} onClose={onClose}>
+      <div className="qn-query-ref-body">
+        {mode === 'jq'
+          ? JQ_REFERENCE.map((section) => (
+              <section key={section.title}>
+                <h3>{t(`query.jqRef.${section.title}`)}</h3>
+                {section.rows.map(([expression, description]) => (
+                  <Row key={expression} expression={expression} description={t(`query.jqRef.${description}`)} />
+                ))}
+                {section.title === TIP_AFTER && <Tip />}
+              </section>
+            ))
+          : JSONPATH_REFERENCE.map(([expression, description]) => (
+              <Row key={expression} expression={expression} description={t(`query.jsonpathRef.${description}`)} />
+            ))}
       </div>
-    </div>,
+      <div className="qn-query-ref-foot">
+        <a
+          href={url}
+          data-testid="query-syntax-link"
+          onClick={(event) => {
+            event.preventDefault();
+            onOpenLink(url);
+          }}
+        >
+          {t(mode === 'jq' ? 'query.jqManual' : 'query.jsonpathGuide')}
+        </a>
+        <button type="button" className="qn-query-button" data-testid="query-syntax-done" onClick={onClose}>
+          {t('query.close')}
+        </button>
+      </div>
+    </Modal>,
     document.body,
   );
 }
