@@ -52,9 +52,7 @@ Result<std::string> write_csharp(const Document& doc, NodeId root, std::string_v
     for (std::size_t m = 0; m < decl.members.size(); ++m) {
       const TypeMember& member = decl.members[m];
       std::string_view key = doc.key(decl.value, member.index);
-      std::string type = names_declaration(doc, member)
-                             ? array_of(model.declarations[member.target].name, member.levels, kSpelling)
-                             : type_expression(doc, doc.child(decl.value, member.index), "", kSpelling);
+      std::string type = member_type(doc, model, decl, member, kSpelling);
       std::string name = names.take(safe_identifier(capitalize(key), {&kKeywords}));
       if (m > 0) text += '\n';
       if (name != key) {

@@ -37,6 +37,12 @@ bool names_declaration(const Document& doc, const TypeMember& member) {
   return member.target >= 0 && doc.kind(member.end) == Kind::Object;
 }
 
+std::string member_type(const Document& doc, const TypeModel& model, const TypeDeclaration& decl,
+                        const TypeMember& member, const TypeSpelling& spelling) {
+  if (names_declaration(doc, member)) return array_of(model.declarations[member.target].name, member.levels, spelling);
+  return type_expression(doc, doc.child(decl.value, member.index), "", spelling);
+}
+
 bool uses_word(std::string_view text, std::string_view word) {
   auto ident = [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';

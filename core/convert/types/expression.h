@@ -28,6 +28,11 @@ std::string array_of(std::string_view inner, std::uint32_t levels, const TypeSpe
 // Swift): that name in as many array levels as the member value has.
 bool names_declaration(const Document& doc, const TypeMember& member);
 
+// The type of `member` of record `decl` in those writers: the name of the
+// declaration it names, in its array levels, or else its value's expression.
+std::string member_type(const Document& doc, const TypeModel& model, const TypeDeclaration& decl,
+                        const TypeMember& member, const TypeSpelling& spelling);
+
 // Tells whether `word` occurs in `text` as a whole identifier.
 bool uses_word(std::string_view text, std::string_view word);
 

@@ -3,6 +3,7 @@
 // names it (the member types of arrays and scalars are spelled out).
 #include "core/convert/types/expression.h"
 #include "core/convert/types/inference.h"
+#include "core/convert/types/layout.h"
 #include "core/convert/types/naming.h"
 #include "core/convert/types/writers.h"
 
@@ -38,29 +39,21 @@ Result<std::string> write_go(const Document& doc, NodeId root, std::string_view 
   if (!inferred.ok()) return Result<std::string>::failure(inferred.error());
   const TypeModel& model = inferred.value();
 
-  std::vector<bool> named(model.declarations.size(), false);
-  std::vector<std::string> texts(model.declarations.size());
-  for (std::size_t index = 0; index < model.declarations.size(); ++index) {
+  std::string out = "package main\n\n";
+  append_root_first(out, doc, model, [&](std::string& text, int index) {
     const TypeDeclaration& decl = model.declarations[index];
-    std::string& text = texts[index];
     if (!decl.record) {
-      text = "type " + decl.name + " " + type_expression(doc, decl.value, "", kSpelling) + "\n";
-      continue;
+      text += "type " + decl.name + " " + type_expression(doc, decl.value, "", kSpelling) + "\n";
+      return;
     }
-    text = "type " + decl.name + " struct {\n";
+    text += "type " + decl.name + " struct {\n";
     MemberNames names;
     for (std::size_t m = 0; m < decl.members.size(); ++m) {
       const TypeMember& member = decl.members[m];
       std::string_view key = doc.key(decl.value, member.index);
-      std::string type;
-      if (names_declaration(doc, member)) {
-        named[member.target] = true;
-        type = array_of(model.declarations[member.target].name, member.levels, kSpelling);
-        // A struct that holds one of its enclosing structs by value has no finite size.
-        if (member.forward && member.levels == 0) type.insert(type.begin(), '*');
-      } else {
-        type = type_expression(doc, doc.child(decl.value, member.index), "", kSpelling);
-      }
+      std::string type = member_type(doc, model, decl, member, kSpelling);
+      // A struct that holds one of its enclosing structs by value has no finite size.
+      if (member.forward && member.levels == 0 && names_declaration(doc, member)) type.insert(type.begin(), '*');
       if (m > 0) text += '\n';
       text += '\t';
       text += names.take(field_name(key));
@@ -77,11 +70,7 @@ Result<std::string> write_go(const Document& doc, NodeId root, std::string_view 
       }
     }
     text += "\n}\n";
-  }
-
-  std::string out = "package main\n\n" + texts[0];
-  for (std::size_t index = 1; index < texts.size(); ++index)
-    if (model.declarations[index].record || named[index]) out += "\n" + texts[index];
+  });
   return Result<std::string>::success(std::move(out));
 }
 

@@ -46,9 +46,7 @@ Result<std::string> write_java(const Document& doc, NodeId root, std::string_vie
       MemberNames names;
       for (std::size_t m = 0; m < decl.members.size(); ++m) {
         const TypeMember& member = decl.members[m];
-        std::string type = names_declaration(doc, member)
-                               ? array_of(model.declarations[member.target].name, member.levels, kSpelling)
-                               : type_expression(doc, doc.child(decl.value, member.index), "", kSpelling);
+        std::string type = member_type(doc, model, decl, member, kSpelling);
         if (m > 0) body += '\n';
         body += "    private " + type + " " +
                 names.take(safe_identifier(lower_first(doc.key(decl.value, member.index)), {&kKeywords})) + ";";

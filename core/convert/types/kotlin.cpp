@@ -3,6 +3,7 @@
 // parameters).
 #include "core/convert/types/expression.h"
 #include "core/convert/types/inference.h"
+#include "core/convert/types/layout.h"
 #include "core/convert/types/naming.h"
 #include "core/convert/types/writers.h"
 
@@ -50,38 +51,26 @@ Result<std::string> write_kotlin(const Document& doc, NodeId root, std::string_v
   if (!inferred.ok()) return Result<std::string>::failure(inferred.error());
   const TypeModel& model = inferred.value();
 
-  std::vector<bool> named(model.declarations.size(), false);
-  std::vector<std::string> texts(model.declarations.size());
-  for (std::size_t index = 0; index < model.declarations.size(); ++index) {
+  std::string out;
+  append_root_first(out, doc, model, [&](std::string& text, int index) {
     const TypeDeclaration& decl = model.declarations[index];
-    std::string& text = texts[index];
     if (!decl.record) {
-      text = "typealias " + decl.name + " = " + type_expression(doc, decl.value, "", kSpelling) + "\n";
-      continue;
+      text += "typealias " + decl.name + " = " + type_expression(doc, decl.value, "", kSpelling) + "\n";
+      return;
     }
     // A data class needs at least one property; an empty record is a plain class.
-    text = (decl.members.empty() ? "class " : "data class ") + decl.name + "(\n";
+    text += (decl.members.empty() ? "class " : "data class ") + decl.name + "(\n";
     MemberNames names(jvm_getter);
     for (std::size_t m = 0; m < decl.members.size(); ++m) {
       const TypeMember& member = decl.members[m];
-      std::string type;
-      if (names_declaration(doc, member)) {
-        named[member.target] = true;
-        type = array_of(model.declarations[member.target].name, member.levels, kSpelling);
-      } else {
-        type = type_expression(doc, doc.child(decl.value, member.index), "", kSpelling);
-      }
+      std::string type = member_type(doc, model, decl, member, kSpelling);
       if (m > 0) text += ",\n";
       text += "    val " +
               names.take(safe_identifier(doc.key(decl.value, member.index), {&kKeywords, true}), jvm_erasure(type)) +
               ": " + type;
     }
     text += "\n)\n";
-  }
-
-  std::string out = texts[0];
-  for (std::size_t index = 1; index < texts.size(); ++index)
-    if (model.declarations[index].record || named[index]) out += "\n" + texts[index];
+  });
   return Result<std::string>::success(std::move(out));
 }
 

@@ -1,6 +1,6 @@
 #include "core/convert/types/layout.h"
 
-#include <vector>
+#include "core/convert/types/expression.h"
 
 namespace quillon::types {
 
@@ -31,6 +31,28 @@ void append_nested_first(std::string& out, const TypeModel& model, int root,
     out += '\n';
     form(out, frame.decl);
     stack.pop_back();
+  }
+}
+
+std::vector<bool> written_declarations(const Document& doc, const TypeModel& model) {
+  std::vector<bool> written(model.declarations.size(), false);
+  for (std::size_t index = 0; index < model.declarations.size(); ++index) {
+    const TypeDeclaration& decl = model.declarations[index];
+    if (decl.record) written[index] = true;
+    for (const TypeMember& member : decl.members)
+      if (names_declaration(doc, member)) written[member.target] = true;
+  }
+  return written;
+}
+
+void append_root_first(std::string& out, const Document& doc, const TypeModel& model,
+                       const std::function<void(std::string&, int)>& form) {
+  std::vector<bool> written = written_declarations(doc, model);
+  form(out, 0);
+  for (std::size_t index = 1; index < model.declarations.size(); ++index) {
+    if (!written[index]) continue;
+    out += '\n';
+    form(out, static_cast<int>(index));
   }
 }
 

@@ -4,6 +4,7 @@
 // through the names of the declarations that enclose it (User.Address).
 #include "core/convert/types/expression.h"
 #include "core/convert/types/inference.h"
+#include "core/convert/types/layout.h"
 #include "core/convert/types/naming.h"
 #include "core/convert/types/writers.h"
 
@@ -40,12 +41,8 @@ Result<std::string> write_swift(const Document& doc, NodeId root, std::string_vi
   const TypeModel& model = inferred.value();
   const auto& decls = model.declarations;
 
-  // Which scalar declarations a member names (the others are spelled out and dropped).
-  std::vector<bool> named(decls.size(), false);
-  for (const auto& decl : decls)
-    for (const auto& member : decl.members)
-      if (names_declaration(doc, member)) named[member.target] = true;
-  auto placed = [&](int index) { return decls[index].record || named[index]; };
+  // A scalar declaration no member names is spelled out where used, and dropped.
+  const std::vector<bool> placed = written_declarations(doc, model);
 
   // A struct cannot hold itself, or a struct enclosing it, by value. Every such
   // cycle runs through a member naming a declaration still in progress; that
@@ -123,7 +120,7 @@ Result<std::string> write_swift(const Document& doc, NodeId root, std::string_vi
       return Result<std::string>::failure("The JSON is nested too deeply to generate types for it");
     out += "    let " + names.back().take(safe_identifier(doc.key(decl.value, member.index), {&kKeywords})) + ": " +
            type;
-    if (member.introduced && placed(member.target)) {
+    if (member.introduced && placed[member.target]) {
       out += '\n';
       open(member.target);  // may grow the stack: `frame` is not used after this
       names.resize(stack.size());
