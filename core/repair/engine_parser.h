@@ -43,16 +43,21 @@ class EngineParser {
   Got resume_array(std::size_t frame, Got delivered);
   Got resume_call(std::size_t frame, Got delivered);
   Got finish_container(char close);
+  void copy_or_insert(char c);
+  void skip_spread();
   Got push(FrameKind kind, bool flag = false);
 
   void skip(bool keep_line_feed = false);
   // Where skip would stop, without copying anything.
   std::size_t skipped_from(std::size_t i, bool keep_line_feed) const;
+  std::size_t comment_end(std::size_t i) const;
+  void copy_spaces(bool keep_line_feed);
   void code_fence(bool leading);
   bool parse_number();
   bool parse_keyword();
   Got parse_bare_word(bool as_name);
   bool parse_regex();
+  void append_quoted_text(std::string_view text);  // as a JSON string
   bool value_start_at(std::size_t i) const;
 
   // ---- strings (engine_strings.cpp)

@@ -88,14 +88,7 @@ EngineParser::Got EngineParser::resume_root(std::size_t f, Got got) {
         break;
       }
       case NextValue:
-        if (!frames_[f].first) {
-          if (i_ < n_ && s_[i_] == ',') {
-            out_.append(',');
-            ++i_;
-          } else {
-            out_.insert_before_trailing_space(',');
-          }
-        }
+        if (!frames_[f].first) copy_or_insert(',');
         frames_[f].first = false;
         frames_[f].state = AfterValue;
         got = begin_value();
@@ -130,23 +123,10 @@ EngineParser::Got EngineParser::resume_object(std::size_t f, Got got) {
       case Member: {
         if (i_ >= n_ || s_[i_] == '}') return finish_container('}');
         if (!frames_[f].first) {
-          if (s_[i_] == ',') {
-            out_.append(',');
-            ++i_;
-          } else {
-            out_.insert_before_trailing_space(',');
-          }
+          copy_or_insert(',');
           skip();
         }
-        skip();
-        if (s_.compare(i_, 3, "...") == 0) {
-          i_ += 3;
-          skip();
-          if (i_ < n_ && s_[i_] == ',') {
-            ++i_;
-            skip();
-          }
-        }
+        skip_spread();
         frames_[f].state = AfterName;
         if (parse_string()) break;
         const Got name = parse_bare_word(true);
@@ -192,23 +172,8 @@ EngineParser::Got EngineParser::resume_array(std::size_t f, Got got) {
     switch (frames_[f].state) {
       case Element:
         if (i_ >= n_ || s_[i_] == ']') return finish_container(']');
-        if (!frames_[f].first) {
-          if (s_[i_] == ',') {
-            out_.append(',');
-            ++i_;
-          } else {
-            out_.insert_before_trailing_space(',');
-          }
-        }
-        skip();
-        if (s_.compare(i_, 3, "...") == 0) {
-          i_ += 3;
-          skip();
-          if (i_ < n_ && s_[i_] == ',') {
-            ++i_;
-            skip();
-          }
-        }
+        if (!frames_[f].first) copy_or_insert(',');
+        skip_spread();
         frames_[f].state = AfterElement;
         got = begin_value();
         if (got == Got::Pending) return got;
@@ -241,13 +206,31 @@ EngineParser::Got EngineParser::resume_call(std::size_t f, Got got) {
   return Got::Value;
 }
 
-EngineParser::Got EngineParser::finish_container(char close) {
-  if (i_ < n_ && s_[i_] == close) {
-    out_.append(close);
+// A separator or closing bracket: copied where it stands, else added before
+// the white space already written.
+void EngineParser::copy_or_insert(char c) {
+  if (i_ < n_ && s_[i_] == c) {
+    out_.append(c);
     ++i_;
   } else {
-    out_.insert_before_trailing_space(close);
+    out_.insert_before_trailing_space(c);
   }
+}
+
+// A spread (...) before a member or element is dropped, with a comma after it.
+void EngineParser::skip_spread() {
+  skip();
+  if (s_.compare(i_, 3, "...") != 0) return;
+  i_ += 3;
+  skip();
+  if (i_ < n_ && s_[i_] == ',') {
+    ++i_;
+    skip();
+  }
+}
+
+EngineParser::Got EngineParser::finish_container(char close) {
+  copy_or_insert(close);
   frames_.pop_back();
   skip();
   return Got::Value;
@@ -293,52 +276,35 @@ std::size_t EngineParser::skipped_from(std::size_t i, bool keep_line_feed) const
         break;
       }
     }
-    if (i + 1 < n_ && s_[i] == '/' && s_[i + 1] == '*') {
-      const std::size_t close = s_.find("*/", i + 2);
-      i = close == npos ? n_ : close + 2;
-    } else if (i + 1 < n_ && s_[i] == '/' && s_[i + 1] == '/') {
-      const std::size_t eol = s_.find('\n', i + 2);
-      i = eol == npos ? n_ : eol;
-    }
+    i = comment_end(i);
     if (i == start) return i;
   }
 }
 
-void EngineParser::skip(bool keep_line_feed) {
-  for (;;) {
-    const std::size_t start = i_;
-    while (i_ < n_) {
-      std::size_t run = i_;
-      while (run < n_ && (s_[run] == ' ' || s_[run] == '\t' || s_[run] == '\r' ||
-                          (s_[run] == '\n' && !keep_line_feed)))
-        ++run;
-      if (run > i_) {
-        out_.append(s_.substr(i_, run - i_));
-        i_ = run;
-      } else if (const std::size_t len = special_space_at(s_, i_)) {
-        out_.append(' ');
-        i_ += len;
-      } else {
-        break;
-      }
-    }
-    if (i_ + 1 < n_ && s_[i_] == '/' && s_[i_ + 1] == '*') {
-      const std::size_t close = s_.find("*/", i_ + 2);
-      i_ = close == npos ? n_ : close + 2;
-    } else if (i_ + 1 < n_ && s_[i_] == '/' && s_[i_ + 1] == '/') {
-      const std::size_t eol = s_.find('\n', i_ + 2);
-      i_ = eol == npos ? n_ : eol;
-    }
-    if (i_ == start) return;
+// The end of a block or line comment starting at `i` (a line comment ends
+// before its line feed), or `i` where none starts.
+std::size_t EngineParser::comment_end(std::size_t i) const {
+  if (i + 1 >= n_ || s_[i] != '/') return i;
+  if (s_[i + 1] == '*') {
+    const std::size_t close = s_.find("*/", i + 2);
+    return close == npos ? n_ : close + 2;
   }
+  if (s_[i + 1] == '/') {
+    const std::size_t eol = s_.find('\n', i + 2);
+    return eol == npos ? n_ : eol;
+  }
+  return i;
 }
 
-// A Markdown code fence around the JSON: ```json before it, ``` after it.
-void EngineParser::code_fence(bool leading) {
+// Copies white space; a special space is written as a plain one.
+void EngineParser::copy_spaces(bool keep_line_feed) {
   while (i_ < n_) {
-    if (is_engine_space(s_[i_])) {
-      out_.append(s_[i_]);
-      ++i_;
+    std::size_t run = i_;
+    while (run < n_ && (s_[run] == ' ' || s_[run] == '\t' || s_[run] == '\r' || (s_[run] == '\n' && !keep_line_feed)))
+      ++run;
+    if (run > i_) {
+      out_.append(s_.substr(i_, run - i_));
+      i_ = run;
     } else if (const std::size_t len = special_space_at(s_, i_)) {
       out_.append(' ');
       i_ += len;
@@ -346,6 +312,20 @@ void EngineParser::code_fence(bool leading) {
       break;
     }
   }
+}
+
+void EngineParser::skip(bool keep_line_feed) {
+  for (;;) {
+    const std::size_t start = i_;
+    copy_spaces(keep_line_feed);
+    i_ = comment_end(i_);
+    if (i_ == start) return;
+  }
+}
+
+// A Markdown code fence around the JSON: ```json before it, ``` after it.
+void EngineParser::code_fence(bool leading) {
+  copy_spaces(false);
   static constexpr std::string_view kLeading[] = {"```", "[```", "{```"};
   static constexpr std::string_view kTrailing[] = {"```]", "```}", "```"};
   for (std::string_view fence : leading ? std::span(kLeading) : std::span(kTrailing)) {
@@ -406,9 +386,7 @@ bool EngineParser::parse_number() {
     return false;
   }
   if (quote) {
-    std::string quoted;
-    append_quoted(quoted, s_.substr(start, i_ - start));
-    out_.append(quoted);
+    append_quoted_text(s_.substr(start, i_ - start));
   } else {
     out_.append(text);
   }
@@ -457,12 +435,16 @@ EngineParser::Got EngineParser::parse_bare_word(bool as_name) {
   if (word == "undefined") {
     out_.append("null");
   } else {
-    std::string quoted;
-    append_quoted(quoted, word);
-    out_.append(quoted);
+    append_quoted_text(word);
   }
   if (i_ < n_ && s_[i_] == '"') ++i_;
   return Got::Value;
+}
+
+void EngineParser::append_quoted_text(std::string_view text) {
+  std::string quoted;
+  append_quoted(quoted, text);
+  out_.append(quoted);
 }
 
 bool EngineParser::parse_regex() {
@@ -475,9 +457,7 @@ bool EngineParser::parse_regex() {
     }
     ++j;
   }
-  std::string quoted;
-  append_quoted(quoted, s_.substr(i_, j - i_));
-  out_.append(quoted);
+  append_quoted_text(s_.substr(i_, j - i_));
   i_ = j;
   return true;
 }
