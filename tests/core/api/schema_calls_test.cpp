@@ -93,6 +93,25 @@ TEST(SchemaCall, TextsByArgumentOrByHeldVersionGiveTheSameAnswer) {
   EXPECT_EQ(call("validate_schema", by_id + "}", "", store).json, validated.json);
 }
 
+TEST(SchemaCall, TheFirstErrorsThenAnyRangeOfTheSameValidation) {
+  DocumentStore store;
+  const std::string ids = "\"dataTextId\":" + held_id(store, "[1,\"a\",2,\"b\",3]") + ",\"schemaTextId\":" +
+                          held_id(store, R"({"items":{"type":"string"}})");
+  CallOutput first = call("validate_schema", "{" + ids + ",\"limit\":2}", "", store);
+  ASSERT_TRUE(first.ok) << first.error;
+  EXPECT_EQ(first.json,
+            R"({"dataValid":true,"schemaValid":true,"result":{"valid":false,"errors":[{"path":"root[0]","message":"Expected type string, got number"},{"path":"root[2]","message":"Expected type string, got number"}],"errorCount":3}})");
+  CallOutput page = call("schema_errors", "{" + ids + ",\"from\":1,\"count\":5}", "", store);
+  ASSERT_TRUE(page.ok) << page.error;
+  EXPECT_EQ(page.json,
+            R"({"from":1,"total":3,"errors":[{"path":"root[2]","message":"Expected type string, got number"},{"path":"root[4]","message":"Expected type string, got number"}]})");
+  EXPECT_EQ(call("schema_errors", "{" + ids + ",\"from\":9}", "", store).json, R"({"from":9,"total":3,"errors":[]})");
+  // The formats choice is part of what was validated, and a blank text has no errors to page.
+  EXPECT_EQ(call("schema_errors", "{" + ids + ",\"formats\":true,\"count\":1}", "", store).json,
+            R"({"from":0,"total":3,"errors":[{"path":"root[0]","message":"Expected type string, got number"}]})");
+  EXPECT_FALSE(call("schema_errors", R"({"data":" ","schema":"{}"})", "", store).ok);
+}
+
 TEST(SchemaCall, AReleasedTextAsksForTheTextAgain) {
   DocumentStore store;
   const std::string data_id = held_id(store, "[1]");
