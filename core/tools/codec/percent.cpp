@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/tools/codec/utf16_units.h"
+
 namespace quillon {
 
 namespace {
@@ -106,13 +108,7 @@ std::optional<std::u16string> percent_decode(std::u16string_view text) {
       i += 3;
     }
     if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-    if (cp < 0x10000) {
-      out.push_back(static_cast<char16_t>(cp));
-    } else {
-      cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    }
+    append_utf16(out, cp);
   }
   return out;
 }

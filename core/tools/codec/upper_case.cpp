@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/tools/codec/utf16_units.h"
+
 namespace quillon {
 
 namespace {
@@ -12,16 +14,6 @@ using upper_case_data::kSpecialCount;
 using upper_case_data::kSpecials;
 using upper_case_data::UpperRun;
 using upper_case_data::UpperSpecial;
-
-void append_code_point(std::u16string& out, std::uint32_t cp) {
-  if (cp < 0x10000) {
-    out.push_back(static_cast<char16_t>(cp));
-  } else {
-    cp -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-  }
-}
 
 void append_upper(std::u16string& out, std::uint32_t cp) {
   if (cp >= 'a' && cp <= 'z') {
@@ -37,7 +29,7 @@ void append_upper(std::u16string& out, std::uint32_t cp) {
       kSpecials, specials_end, cp, [](const UpperSpecial& s, std::uint32_t c) { return s.code_point < c; });
   if (special != specials_end && special->code_point == cp) {
     for (std::uint32_t up : special->upper)
-      if (up) append_code_point(out, up);
+      if (up) append_utf16(out, up);
     return;
   }
   const UpperRun* runs_end = kRuns + kRunCount;
@@ -46,11 +38,11 @@ void append_upper(std::u16string& out, std::uint32_t cp) {
   if (run != kRuns) {
     --run;
     if (cp <= run->last && (cp - run->first) % static_cast<std::uint32_t>(run->stride) == 0) {
-      append_code_point(out, static_cast<std::uint32_t>(static_cast<std::int64_t>(cp) + run->delta));
+      append_utf16(out, static_cast<std::uint32_t>(static_cast<std::int64_t>(cp) + run->delta));
       return;
     }
   }
-  append_code_point(out, cp);
+  append_utf16(out, cp);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/common/utf8.h"
+
 namespace quillon {
 
 namespace {
@@ -51,40 +53,12 @@ std::uint32_t next_code_point(std::string_view s, std::size_t& i, bool allow_sur
   return cp;
 }
 
-void append_units(std::u16string& out, std::uint32_t cp) {
-  if (cp < 0x10000) {
-    out.push_back(static_cast<char16_t>(cp));
-  } else {
-    cp -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-  }
-}
-
-void append_utf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
 }  // namespace
 
 std::u16string to_utf16_units(std::string_view wtf8) {
   std::u16string out;
   out.reserve(wtf8.size());
-  for (std::size_t i = 0; i < wtf8.size();) append_units(out, next_code_point(wtf8, i, true));
+  for (std::size_t i = 0; i < wtf8.size();) append_utf16(out, next_code_point(wtf8, i, true));
   return out;
 }
 

@@ -3,10 +3,22 @@
 // of the core holds text as UTF-8 (WTF-8 where a lone surrogate must survive).
 // These convert between the two without losing a unit.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace quillon {
+
+// Appends one code point as its unit, or its surrogate pair past U+FFFF.
+inline void append_utf16(std::u16string& out, std::uint32_t cp) {
+  if (cp < 0x10000) {
+    out.push_back(static_cast<char16_t>(cp));
+  } else {
+    cp -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+  }
+}
 
 // WTF-8 (or UTF-8) to code units. A WTF-8 lone surrogate becomes that unit;
 // bytes that are not UTF-8 become U+FFFD, one per maximal ill-formed subpart.
