@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/common/text.h"
+#include "core/common/utc_time.h"
 #include "core/document/write.h"
 #include "core/tools/schema/schema_text.h"
 
@@ -29,29 +30,6 @@ std::string ascii_lower(std::string_view text) {
   for (char& c : out)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return out;
-}
-
-// 2026-03-01T08:15:30.123Z
-std::string iso_utc(std::int64_t ms) {
-  std::int64_t days = ms >= 0 ? ms / 86400000 : -((-ms + 86399999) / 86400000);
-  std::int64_t in_day = ms - days * 86400000;
-  // Civil date from days since 1970-01-01 (proleptic Gregorian).
-  std::int64_t z = days + 719468;
-  std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  std::int64_t doe = z - era * 146097;
-  std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  std::int64_t y = yoe + era * 400;
-  std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  std::int64_t mp = (5 * doy + 2) / 153;
-  std::int64_t d = doy - (153 * mp + 2) / 5 + 1;
-  std::int64_t m = mp < 10 ? mp + 3 : mp - 9;
-  if (m <= 2) ++y;
-  char buffer[96];
-  std::snprintf(buffer, sizeof buffer, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld.%03lldZ", static_cast<long long>(y),
-                static_cast<long long>(m), static_cast<long long>(d), static_cast<long long>(in_day / 3600000),
-                static_cast<long long>(in_day / 60000 % 60), static_cast<long long>(in_day / 1000 % 60),
-                static_cast<long long>(in_day % 1000));
-  return buffer;
 }
 
 // Copies a value of the schema (an enum member) into the output.
@@ -143,7 +121,7 @@ class MockGenerator {
       if (f == "email") return builder_.string(email());
       if (f == "date-time") {
         double ms = std::trunc(static_cast<double>(now_ms_) - random_.draw() * 1e10);
-        return builder_.string(iso_utc(static_cast<std::int64_t>(ms)));
+        return builder_.string(iso_utc_text(static_cast<std::int64_t>(ms)));
       }
     }
     std::string lower = ascii_lower(key);
