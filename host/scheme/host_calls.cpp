@@ -16,6 +16,9 @@
 // image_save {fileName} with an image the page drew as body (bytes as they
 //   are): the save dialog asks where and the host writes it, answered as for
 //   export_save.
+// text_save {fileName} with a text as body (or textId, a text the host holds):
+//   saved as it is, answered as for export_save; a held text never travels
+//   back to the host.
 #include "host/scheme/host_calls.h"
 
 #include <glib.h>
@@ -125,8 +128,8 @@ CallOutput query_copy_to_clipboard(CallOutput checked) {
 // declares the same arguments, already checked).
 CallOutput export_write(const CallInput& in) { return find_call("export_document")->handler(in); }
 
-// An image is saved as it came; the main-thread part is export_save's.
-CallOutput image_pass(const CallInput& in) {
+// An image or a text is saved as it came; the main-thread part is export_save's.
+CallOutput save_as_is(const CallInput& in) {
   return CallOutput::bulk(json_object_with("fileName", *in.args.string("fileName")), std::string(in.body));
 }
 
@@ -155,7 +158,8 @@ const std::vector<HostCall>& host_calls() {
     const auto W = Lane::Waiting;
     std::vector<HostCall> table = {
         {{"export_save", W, {{"format", S}, {"fileName", S, kOptional}, {"table", S, kOptional}}, export_write, "Writes an export and saves it where the user chooses"}, export_save_where},
-        {{"image_save", W, {{"fileName", S}}, image_pass, "Saves the body (an image the page drew) where the user chooses"}, export_save_where},
+        {{"image_save", W, {{"fileName", S}}, save_as_is, "Saves the body (an image the page drew) where the user chooses"}, export_save_where},
+        {{"text_save", W, {{"fileName", S}}, save_as_is, "Saves the body (or the held text textId) as it is where the user chooses"}, export_save_where},
         {{"file_read", W, {{"path", S}}, file_read, "Reads a file the user chose; its text as the body"}},
         {{"file_write", W, {{"path", S}}, file_write, "Writes the body to a file the user chose"}},
         {{"jq_close", W, {}, jq_close, "Stops the jq worker and forgets the held query outputs"}},

@@ -38,7 +38,7 @@ test('two documents: the summary counts the differences and the panel lists them
   // The panel's header drags it taller (never past 600 px); its button collapses it.
   const listHeight = () => h.driver.executeScript("return document.querySelector('[data-testid=diff-list]').style.height");
   assert.equal(await listHeight(), '152px');
-  const header = await h.driver.findElement(By.css('[data-testid=diff-panel-header]'));
+  const header = await h.driver.findElement(By.css('[data-testid=diff-header]'));
   const box = await header.getRect();
   const y = Math.round(box.y + box.height / 2);
   await h.driver.actions().move({ origin: header }).press().move({ x: Math.round(box.x + 40), y: y - 100 }).release().perform();
@@ -158,6 +158,18 @@ test('a YAML file imports into one side as JSON; exports go through the save dia
   const written = readFileSync(json, 'utf8');
   assert.deepEqual(JSON.parse(written), { a: [1, 2] });
   assert.match(written, /^\{\n {2}"a": /);
+  await waitFor(h, "return !document.querySelector('[data-testid=diff-export-left-menu]')");
+
+  // A side of 256 KiB or more is held by the host, which writes it from its own copy.
+  const big = `{"rows": [${Array.from({ length: 30000 }, (_, i) => `"r${i}"`).join(', ')}]}`;
+  await chooseFile(h, 'left', 'big.json', big);
+  await expectShown(h, 'diff-summary-text', '3 differences found');
+  await click(h, 'diff-export-left');
+  await click(h, 'diff-export-left-txt');
+  const bigTxt = h.file('big.txt');
+  await saveTo(h, bigTxt);
+  for (let i = 0; i < 50 && readFileSync(bigTxt, 'utf8').length < big.length; i++) await sleep(100);
+  assert.equal(readFileSync(bigTxt, 'utf8'), big);
   await waitFor(h, "return !document.querySelector('[data-testid=diff-export-left-menu]')");
 
   await pasteIntoEditor(h, LEFT, '{"a": [1,');

@@ -85,6 +85,16 @@ test('validation: the status line counts the errors, the panel lists them in ord
   assert.equal(await h.driver.executeScript("return document.querySelector('[data-testid=schema-errors-collapse]').title"), 'Expand');
   await click(h, 'schema-errors-collapse');
 
+  // 450 errors: the first ones come with the answer, the rest are fetched as they scroll into view.
+  await pasteIntoEditor(h, DATA, JSON.stringify(Array.from({ length: 450 }, (_, i) => i)));
+  await pasteIntoEditor(h, SCHEMA, '{"items":{"type":"string"}}');
+  await expectShown(h, 'schema-status-text', '450 errors found');
+  await h.driver.executeScript("const list = document.querySelector('[data-testid=schema-errors-list]'); list.scrollTop = list.scrollHeight;");
+  await waitFor(
+    h,
+    "return [...document.querySelectorAll('[data-testid=schema-error]')].some((row) => row.textContent === 'root[449]Expected type string, got number')",
+  );
+
   await pasteIntoEditor(h, DATA, '5');
   await pasteIntoEditor(h, SCHEMA, '{"type":"integer","minimum":10,"multipleOf":3}');
   await expectShown(h, 'schema-status-text', '2 errors found');

@@ -1,5 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
-import { BULK_CONTENT_TYPE, CORE_UNAVAILABLE, CoreError, UNKNOWN_TEXT, createCoreClient, encodeRequest } from './core';
+import { BULK_CONTENT_TYPE, CORE_UNAVAILABLE, CoreError, createCoreClient, encodeRequest } from './core';
+import { holdingHost } from '../testing/holdingHost';
 import { textArg } from './textVersion';
 
 interface Sent {
@@ -105,50 +106,16 @@ describe('core failures', () => {
   });
 });
 
-// A host that holds texts under ids, as the real one does, and records every request's
-// JSON arguments and how much text travelled beside them.
-function holdingHost() {
-  const held = new Map<number, string>();
-  let next = 1;
-  const requests: { call: string; args: Record<string, unknown>; argsBytes: number; bodyLength: number }[] = [];
-  const answer = (result: unknown) => new Response(JSON.stringify({ ok: true, result }), { headers: { 'Content-Type': 'application/json' } });
-  const client = createCoreClient({
-    available: () => true,
-    fetch: async (input, init) => {
-      const call = decodeURIComponent(String(input).slice('core/'.length));
-      const raw = String(init?.body ?? '');
-      const split = raw.indexOf('\u0000');
-      const json = split < 0 ? raw : raw.slice(0, split);
-      let body = split < 0 ? '' : raw.slice(split + 1);
-      const args = JSON.parse(json) as Record<string, unknown>;
-      requests.push({ call, args, argsBytes: json.length, bodyLength: body.length });
-      if (typeof args.textId === 'number') {
-        if (!held.has(args.textId)) return new Response(JSON.stringify({ ok: false, error: UNKNOWN_TEXT }));
-        body = held.get(args.textId)!;
-      }
-      for (const key of ['leftTextId', 'rightTextId']) {
-        if (key in args && !held.has(args[key] as number)) return new Response(JSON.stringify({ ok: false, error: UNKNOWN_TEXT }));
-      }
-      if (call === 'release_text') {
-        held.delete(args.textId as number);
-        return answer(null);
-      }
-      if (call === 'hold_text' || call === 'parse_document') {
-        held.set(next, body);
-        return answer({ textId: next++ });
-      }
-      if (call === 'diff_json') return answer({ sizes: [held.get(args.leftTextId as number)!.length, held.get(args.rightTextId as number)!.length] });
-      return answer({ length: body.length });
-    },
-  });
-  return { client, held, requests };
-}
+// The diff answers the sizes of the two texts it was named by; every other call the
+// length of its text.
+const diffSizes = (call: string, args: Record<string, unknown>, body: string, held: Map<number, string>) =>
+  call === 'diff_json' ? { sizes: [held.get(args.leftTextId as number)!.length, held.get(args.rightTextId as number)!.length] } : { length: body.length };
 
 describe('texts the host holds', () => {
   const big = (fill: string) => fill.repeat(50 * 1024 * 1024);
 
   it('never sends a 50 MB workspace text or diff pair as a JSON argument', async () => {
-    const { client, requests } = holdingHost();
+    const { client, requests } = holdingHost(diffSizes);
     const text = big('1');
     // First sent once as the body; the parse leaves it held, and later calls name its version.
     const parsed = await client.callBulk('parse_document', { trim: true }, textArg(text));
@@ -174,7 +141,7 @@ describe('texts the host holds', () => {
   });
 
   it('sends the text itself when the host no longer holds its version', async () => {
-    const { client, held, requests } = holdingHost();
+    const { client, held, requests } = holdingHost(diffSizes);
     const version = (await client.callBulk('hold_text', {}, '[1,2,3]')).version!;
     held.clear();
     expect(await client.call('minify_text', {}, textArg('[1,2,3]', version))).toEqual({ length: 7 });
@@ -188,7 +155,7 @@ describe('texts the host holds', () => {
   });
 
   it('lets the host forget the texts a failed or overtaken call held', async () => {
-    const { client, held } = holdingHost();
+    const { client, held } = holdingHost(diffSizes);
     const owner = new AbortController();
     const pending = client.callOnTexts('diff_json', {}, { left: textArg('[1]'), right: textArg('[2]') }, { signal: owner.signal });
     // Overtaken while the first side is on its way: that hold still completes and is let go.

@@ -11,8 +11,8 @@ import { notify } from '../../shell/notify';
 import { ScreenFrame } from '../../shell/ScreenFrame';
 import { fill } from '../../views/table/format';
 import { SwapIcon } from '../toolIcons';
-import { diffCalls as defaultCalls, diffTotal, type DiffAnswer, type DiffCalls } from './diffCalls';
-import { DiffPages } from './diffPages';
+import { diffCalls as defaultCalls, diffTotal, type DiffAnswer, type DiffCalls, type DiffEntry } from './diffCalls';
+import { RangePages } from '../rangePages';
 import { TrashIcon } from './diffIcons';
 import { DiffPanel } from './DiffPanel';
 import { exportSide, importSide, type ExportKind, type FileNotices } from './diffFiles';
@@ -38,7 +38,7 @@ export function DiffScreen({ calls = defaultCalls }: { calls?: DiffCalls }) {
   const prefs = useEditorPreferences();
   const [texts, setTexts] = useState<Record<Side, string>>({ left: '', right: '' });
   const [answer, setAnswer] = useState<DiffAnswer>(EMPTY_ANSWER);
-  const [pages, setPages] = useState<DiffPages>(() => new DiffPages(0, [], () => Promise.resolve([]), () => {}));
+  const [pages, setPages] = useState<RangePages<DiffEntry>>(() => new RangePages<DiffEntry>(0, [], () => Promise.resolve([]), () => {}));
   const [, pageArrived] = useState(0);
   const [formatting, setFormatting] = useState<Side | null>(null);
   const [versions] = useState(() => new SideVersions(calls));
@@ -67,7 +67,7 @@ export function DiffScreen({ calls = defaultCalls }: { calls?: DiffCalls }) {
           if (owner.signal.aborted) return;
           setAnswer(reply.answer);
           const more = (from: number, count: number) => calls.entries(reply.left, reply.right, from, count);
-          setPages(new DiffPages(diffTotal(reply.answer), reply.answer.entries, more, () => pageArrived((n) => n + 1)));
+          setPages(new RangePages(diffTotal(reply.answer), reply.answer.entries, more, () => pageArrived((n) => n + 1)));
         },
         (error: unknown) => {
           if (owner.signal.aborted) return;

@@ -5,7 +5,7 @@ import { core, type CoreClient } from '../../bridge/core';
 import type { TextChange } from '../../bridge/hostTextMirror';
 import { textArg, type TextArg, type TextVersion } from '../../bridge/textVersion';
 import { documentCalls, type ImportReply } from '../../workspace/documentCalls';
-import { PAGE_SIZE } from './diffPages';
+import { PAGE_SIZE } from '../rangePages';
 
 export type DiffKind = 'added' | 'removed' | 'modified';
 
@@ -20,7 +20,7 @@ export interface DiffEntry {
 export interface DiffAnswer {
   leftValid: boolean;
   rightValid: boolean;
-  /** The first page of the differences only (see DiffPages); the counts are whole. */
+  /** The first page of the differences only (see RangePages); the counts are whole. */
   entries: DiffEntry[];
   counts?: { added: number; removed: number; modified: number } | null;
 }
@@ -44,8 +44,8 @@ export interface DiffCalls {
   importText(text: string, name: string, mediaType?: string): Promise<ImportReply>;
   /** Pretty JSON through the save dialog: the chosen path, or null when cancelled. */
   saveJson(fileName: string, text: TextArg): Promise<string | null>;
-  /** The text as it is, through the save dialog. */
-  saveText(fileName: string, text: string): Promise<string | null>;
+  /** The text as it is, through the save dialog (a held text is written from the host's copy). */
+  saveText(fileName: string, text: TextArg): Promise<string | null>;
 }
 
 function savedPath(result: { path?: unknown } | null): string | null {
@@ -74,8 +74,7 @@ export function createDiffCalls(client: CoreClient = core): DiffCalls {
       return savedPath(await client.call<{ path?: unknown } | null>('export_save', { format: 'json', fileName }, text));
     },
     async saveText(fileName, text) {
-      const bytes = new TextEncoder().encode(text);
-      return savedPath(await client.callBytes<{ path?: unknown } | null>('image_save', { fileName }, bytes));
+      return savedPath(await client.call<{ path?: unknown } | null>('text_save', { fileName }, text));
     },
   };
 }

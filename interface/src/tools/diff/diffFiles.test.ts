@@ -52,8 +52,9 @@ describe('exporting a side', () => {
     expect(await exportSide(env.calls, 'left', 'json', textArg('{"a":1}'), true, env.notices)).toBe(true);
     expect(env.calls.saveJson).toHaveBeenCalledWith('left-json.json', textArg('{"a":1}'));
     expect(await exportSide(env.calls, 'left', 'json', textArg('{"a":'), false, env.notices)).toBe(false);
-    expect(env.calls.saveText).toHaveBeenCalledWith('left-json.json', '{"a":');
-    await exportSide(env.calls, 'right', 'txt', textArg('{"a":1}'), true, env.notices);
-    expect(env.calls.saveText).toHaveBeenLastCalledWith('right-json.txt', '{"a":1}');
+    expect(env.calls.saveText).toHaveBeenCalledWith('left-json.json', textArg('{"a":'));
+    const held = textArg('{"a":1}', { id: 7, length: 7 });
+    await exportSide(env.calls, 'right', 'txt', held, true, env.notices);
+    expect(env.calls.saveText).toHaveBeenLastCalledWith('right-json.txt', held);
   });
 });

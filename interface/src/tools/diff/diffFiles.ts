@@ -1,5 +1,6 @@
 // Importing into one side and exporting one side: the workspace's size limit and
-// conversions on the way in, the host's save dialog on the way out.
+// conversions on the way in, the host's save dialog on the way out (a side the host
+// holds is written from its copy, not sent again).
 import { t } from '../../shell/LocaleService';
 import { failureMessage } from '../../workspace/documentCalls';
 import { IMPORT_LIMIT_BYTES, importTooLargeMessage } from '../../workspace/documentFiles';
@@ -67,7 +68,7 @@ export async function exportSide(
   }
   const fileName = `${side}-json.${kind}`;
   try {
-    const path = kind === 'json' && parses ? await calls.saveJson(fileName, sideText) : await calls.saveText(fileName, text);
+    const path = kind === 'json' && parses ? await calls.saveJson(fileName, sideText) : await calls.saveText(fileName, sideText);
     return path !== null;
   } catch (error) {
     notices.error(failureMessage(error) || t('diff.exportFailed'));

@@ -19,7 +19,8 @@ import { SideVersions, type Side } from '../diff/sideVersions';
 import { ErrorsPanel } from './ErrorsPanel';
 import { LibraryTab } from './LibraryTab';
 import { INITIAL_MOCK_FIELDS, MockBar, mockRequest, type MockFields } from './MockBar';
-import { schemaCalls as defaultCalls, type Pane, type SchemaCalls, type SchemaCheck } from './schemaCalls';
+import { RangePages } from '../rangePages';
+import { errorTotal, schemaCalls as defaultCalls, type Pane, type SchemaCalls, type SchemaCheck, type ValidationError } from './schemaCalls';
 import { SchemaPane } from './SchemaPane';
 import {
   errorCountKey,
@@ -64,6 +65,8 @@ export function SchemaScreen({ calls = defaultCalls }: { calls?: SchemaCalls }) 
   const [tab, setTab] = useState<SchemaTab>('validate');
   const [texts, setTexts] = useState<Record<Pane, string>>({ data: '', schema: '' });
   const [check, setCheck] = useState<SchemaCheck>(EMPTY_CHECK);
+  const [errorPages, setErrorPages] = useState<RangePages<ValidationError>>(() => new RangePages<ValidationError>(0, [], () => Promise.resolve([]), () => {}));
+  const [, pageArrived] = useState(0);
   const [checkFormats, setCheckFormats] = useState(readCheckFormats);
   const [formatting, setFormatting] = useState<Pane | null>(null);
   const [generating, setGenerating] = useState(false);
@@ -91,17 +94,25 @@ export function SchemaScreen({ calls = defaultCalls }: { calls?: SchemaCalls }) 
   // answer is shown.
   useEffect(() => {
     const validate = tab === 'validate';
+    const formats = checkFormats;
     const timer = setTimeout(() => {
       const ticket = ++latestCheck.current;
       const shown = { left: texts.data, right: texts.schema };
       calls
-        .check(versions.named(SLOT.data, texts.data), versions.named(SLOT.schema, texts.schema), { validate, formats: checkFormats })
+        .check(versions.named(SLOT.data, texts.data), versions.named(SLOT.schema, texts.schema), { validate, formats })
         .then(
           (reply) => {
             versions.answered(shown, { left: reply.data, right: reply.schema });
             // The screen has gone: what the answer left held goes too.
             if (!alive.current) versions.dispose();
-            else if (ticket === latestCheck.current) setCheck(reply.answer);
+            else if (ticket === latestCheck.current) {
+              setCheck(reply.answer);
+              const result = reply.answer.result;
+              if (result && !result.valid) {
+                const more = (from: number, count: number) => calls.errors(reply.data, reply.schema, formats, from, count);
+                setErrorPages(new RangePages(errorTotal(result), result.errors, more, () => pageArrived((n) => n + 1)));
+              }
+            }
           },
           (error: unknown) => {
             if (alive.current && ticket === latestCheck.current) notify.error(errorText(error, 'schema.failed'));
@@ -268,7 +279,7 @@ export function SchemaScreen({ calls = defaultCalls }: { calls?: SchemaCalls }) 
               )}
               {result?.valid === false && (
                 <span className="qn-schema-invalid" data-testid="schema-status-text">
-                  {fill(t(errorCountKey(result.errors.length)), { count: result.errors.length })}
+                  {fill(t(errorCountKey(errorTotal(result))), { count: errorTotal(result) })}
                 </span>
               )}
               <span className="qn-schema-status-end">
@@ -287,7 +298,7 @@ export function SchemaScreen({ calls = defaultCalls }: { calls?: SchemaCalls }) 
               {dataPane()}
               {schemaPane('schema', t('schema.jsonSchema'), SAMPLE_SCHEMA, true)}
             </div>
-            {result?.valid === false && <ErrorsPanel errors={result.errors} />}
+            {result?.valid === false && <ErrorsPanel pages={errorPages} />}
             {result?.valid === true && (
               <div className="qn-schema-banner" data-testid="schema-valid-banner">
                 {t('schema.validBanner')}

@@ -1,43 +1,21 @@
-import { describe, expect, it } from 'vitest';
-import { createCoreClient } from '../../bridge/core';
+import { describe, expect, it, vi } from 'vitest';
 import { textArg } from '../../bridge/textVersion';
+import { holdingHost } from '../../testing/holdingHost';
 import { createSchemaCalls } from './schemaCalls';
 
-// A host that holds texts under ids and records each request's arguments and body size.
-function holdingHost() {
-  const held = new Map<number, string>();
-  let next = 1;
-  const requests: { call: string; args: Record<string, unknown>; argsBytes: number; bodyLength: number }[] = [];
-  const answer = (result: unknown) => new Response(JSON.stringify({ ok: true, result }), { headers: { 'Content-Type': 'application/json' } });
-  const client = createCoreClient({
-    available: () => true,
-    fetch: async (input, init) => {
-      const call = decodeURIComponent(String(input).slice('core/'.length));
-      const raw = String(init?.body ?? '');
-      const split = raw.indexOf('\u0000');
-      const json = split < 0 ? raw : raw.slice(0, split);
-      const body = split < 0 ? '' : raw.slice(split + 1);
-      const args = JSON.parse(json) as Record<string, unknown>;
-      requests.push({ call, args, argsBytes: json.length, bodyLength: body.length });
-      if (call === 'hold_text') {
-        held.set(next, body);
-        return answer({ textId: next++ });
-      }
-      if (call === 'release_text') {
-        held.delete(args.textId as number);
-        return answer(null);
-      }
-      if (call === 'validate_schema') return answer({ dataValid: true, schemaValid: true, result: { valid: true, errors: [] } });
-      if (call === 'generate_schema') return answer({ schema: '{}', message: '' });
-      return answer({ rows: '[]', message: '' });
-    },
+function schemaHost(fail = false) {
+  const host = holdingHost((call) => {
+    if (fail) throw new Error('Value stop: more than 1,000,000 values');
+    if (call === 'validate_schema') return { dataValid: true, schemaValid: true, result: { valid: true, errors: [] } };
+    if (call === 'generate_schema') return { schema: '{}', message: '' };
+    return { rows: '[]', message: '' };
   });
-  return { calls: createSchemaCalls(client), held, requests };
+  return { ...host, calls: createSchemaCalls(host.client) };
 }
 
 describe('the schema calls', () => {
   it('name a 50 MB data text and its schema by version, never as JSON arguments', async () => {
-    const { calls, requests } = holdingHost();
+    const { calls, requests } = schemaHost();
     const data = '1'.repeat(50 * 1024 * 1024);
     const schema = '{"type":"number"}';
     const first = await calls.check(textArg(data), textArg(schema), { validate: true, formats: true });
@@ -53,13 +31,20 @@ describe('the schema calls', () => {
       ['validate_schema', false],
       ['generate_schema', false],
     ]);
-    expect(requests[2].args).toEqual({ validate: true, formats: true, dataTextId: 1, schemaTextId: 2 });
+    expect(requests[2].args).toEqual({ validate: true, formats: true, limit: 200, dataTextId: 1, schemaTextId: 2 });
   });
 
   it('let the host forget a text that Generate had to hold afresh', async () => {
-    const { calls, held } = holdingHost();
+    const { calls, held } = schemaHost();
     expect(await calls.mock(textArg('{"type":"object"}'), { profile: 'users', count: 2, seed: 42 })).toBe('[]');
     await new Promise((resolve) => setTimeout(resolve, 0));
     expect(held.size).toBe(0);
+  });
+
+  it('let the host forget the texts a failed Generate or mock run had to hold', async () => {
+    const { calls, held } = schemaHost(true);
+    await expect(calls.generate(textArg('[1]'))).rejects.toThrow('Value stop');
+    await expect(calls.mock(textArg('{"type":"object"}'), { profile: 'users', count: 2, seed: 42 })).rejects.toThrow('Value stop');
+    await vi.waitFor(() => expect(held.size).toBe(0));
   });
 });

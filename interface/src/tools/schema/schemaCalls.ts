@@ -5,6 +5,7 @@ import { core, type CoreClient } from '../../bridge/core';
 import type { TextChange } from '../../bridge/hostTextMirror';
 import type { TextArg, TextVersion } from '../../bridge/textVersion';
 import { documentCalls, type ImportReply } from '../../workspace/documentCalls';
+import { PAGE_SIZE } from '../rangePages';
 import type { LibraryEntry } from './schemaText';
 
 export type Pane = 'data' | 'schema';
@@ -16,7 +17,14 @@ export interface ValidationError {
 
 export interface ValidationResult {
   valid: boolean;
+  /** The first page of the errors only (see RangePages); errorCount counts them all. */
   errors: ValidationError[];
+  errorCount?: number;
+}
+
+/** How many errors the validation found in all. */
+export function errorTotal(result: ValidationResult): number {
+  return result.errorCount ?? result.errors.length;
 }
 
 export interface SchemaCheck {
@@ -45,6 +53,8 @@ export interface SchemaLibrary {
 
 export interface SchemaCalls {
   check(data: TextArg, schema: TextArg, options: CheckOptions): Promise<{ answer: SchemaCheck; data: TextVersion; schema: TextVersion }>;
+  /** Errors from `from` on of the validation of the two held texts. */
+  errors(data: TextVersion, schema: TextVersion, formats: boolean, from: number, count: number): Promise<ValidationError[]>;
   /** The schema derived from the data, as indented JSON; a failure rejects with the core's message. */
   generate(data: TextArg): Promise<string>;
   mock(schema: TextArg, request: MockRequest): Promise<string>;
@@ -69,8 +79,12 @@ export function createSchemaCalls(client: CoreClient = core): SchemaCalls {
   };
   return {
     async check(data, schema, options) {
-      const { result, versions } = await client.callOnTexts<SchemaCheck>('validate_schema', { ...options }, { data, schema });
+      const { result, versions } = await client.callOnTexts<SchemaCheck>('validate_schema', { ...options, limit: PAGE_SIZE }, { data, schema });
       return { answer: result, data: versions.data, schema: versions.schema };
+    },
+    async errors(data, schema, formats, from, count) {
+      const args = { dataTextId: data.id, schemaTextId: schema.id, formats, from, count };
+      return (await client.call<{ errors: ValidationError[] }>('schema_errors', args)).errors;
     },
     async generate(data) {
       const { result, versions } = await client.callOnTexts<{ schema: string }>('generate_schema', {}, { data });
