@@ -17,12 +17,6 @@ namespace {
 
 constexpr const char* kUsage = "diff [--json] A B";
 
-int usage_error(std::string_view message) {
-  write_error(message);
-  write_error(std::string("Usage: quillon-cli ") + kUsage);
-  return 2;
-}
-
 std::string entry_line(const DiffEntry& e, const Document& left, const Document& right) {
   std::string line = e.path.empty() ? "(root)" : e.path;
   line += '\t';
@@ -48,11 +42,11 @@ std::string entry_line(const DiffEntry& e, const Document& left, const Document&
 
 int run_diff(const std::vector<std::string>& args) {
   auto parsed = parse_args(args, {}, {"json"});
-  if (!parsed) return usage_error("quillon-cli diff: unknown option");
-  if (parsed->positionals.size() != 2) return usage_error("quillon-cli diff: give two files");
+  if (!parsed) return write_usage_error(kUsage, "quillon-cli diff: unknown option");
+  if (parsed->positionals.size() != 2) return write_usage_error(kUsage, "quillon-cli diff: give two files");
   const std::string& left_path = parsed->positionals[0];
   const std::string& right_path = parsed->positionals[1];
-  if (left_path == "-" && right_path == "-") return usage_error("quillon-cli diff: only one side can be standard input");
+  if (left_path == "-" && right_path == "-") return write_usage_error(kUsage, "quillon-cli diff: only one side can be standard input");
 
   std::string texts[2];
   for (int i = 0; i < 2; ++i) {

@@ -15,15 +15,10 @@ namespace quillon::cli {
 
 namespace {
 
-int usage_error(const char* usage) {
-  write_error(std::string("Usage: quillon-cli ") + usage);
-  return 2;
-}
-
 // Reads the one optional FILE argument; nullopt after printing the reason.
 std::optional<InputText> input_for(const char* usage, const ParsedArgs& parsed, int& status) {
   if (parsed.positionals.size() > 1) {
-    status = usage_error(usage);
+    status = write_usage_error(usage);
     return std::nullopt;
   }
   auto text = read_input_text(parsed.positionals.empty() ? "-" : parsed.positionals[0]);
@@ -38,7 +33,7 @@ std::optional<InputText> input_for(const char* usage, const ParsedArgs& parsed, 
 std::optional<InputText> input_for(const char* usage, const std::vector<std::string>& args, int& status) {
   auto parsed = parse_args(args, {});
   if (!parsed) {
-    status = usage_error(usage);
+    status = write_usage_error(usage);
     return std::nullopt;
   }
   return input_for(usage, *parsed, status);
@@ -86,12 +81,12 @@ int run_piecewise(const char* usage, TextActionResult (*action)(std::string_view
 
 int run_format(const std::vector<std::string>& args) {
   auto parsed = parse_args(args, {"indent"}, {"tab"});
-  if (!parsed) return usage_error(kFormatUsage);
+  if (!parsed) return write_usage_error(kFormatUsage);
   int indent = 2;
   if (auto n = parsed->option("indent")) {
     if (n->size() != 1 || (*n)[0] < '0' || (*n)[0] > '7') {
       write_error("quillon-cli format: --indent takes a number from 0 to 7");
-      return usage_error(kFormatUsage);
+      return write_usage_error(kFormatUsage);
     }
     indent = (*n)[0] - '0';
   }
@@ -99,7 +94,7 @@ int run_format(const std::vector<std::string>& args) {
 }
 int run_minify(const std::vector<std::string>& args) {
   auto parsed = parse_args(args, {});
-  if (!parsed) return usage_error("minify [FILE]");
+  if (!parsed) return write_usage_error("minify [FILE]");
   return run_piecewise("minify [FILE]", minify_text_to, *parsed, 2, false);
 }
 int run_stringify(const std::vector<std::string>& args) {

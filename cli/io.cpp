@@ -185,6 +185,12 @@ void write_error(std::string_view message) {
   std::fputc('\n', stderr);
 }
 
+int write_usage_error(std::string_view usage, std::string_view message) {
+  if (!message.empty()) write_error(message);
+  write_error("Usage: quillon-cli " + std::string(usage));
+  return 2;
+}
+
 std::optional<std::string> ParsedArgs::option(std::string_view name) const {
   for (const auto& [key, value] : options)
     if (key == name) return value;

@@ -43,6 +43,9 @@ void write_piece(std::string_view text);
 void finish_output();
 // Writes a message line to standard error.
 void write_error(std::string_view message);
+// Writes `message` (unless empty) and the line "Usage: quillon-cli " + `usage`
+// to standard error; answers 2, the exit status of a usage error.
+int write_usage_error(std::string_view usage, std::string_view message = {});
 
 // Output as jq writes it: coloured on a terminal unless NO_COLOR is set, or as
 // -C (always) or -M (never) asks; main decides once for the run.

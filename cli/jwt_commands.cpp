@@ -18,12 +18,6 @@ namespace {
 
 constexpr const char* kUsage = "jwt [--now SECONDS] [--json] [TOKEN|-]";
 
-int usage_error(std::string_view message) {
-  write_error(message);
-  write_error(std::string("Usage: quillon-cli ") + kUsage);
-  return 2;
-}
-
 std::string readable(const DecodedJwt& token) {
   std::string out = "Header\n" + token.header_text + "\n\nPayload\n" + token.payload_text +
                     "\n\nSignature (raw)\n" + token.signature + "\n";
@@ -36,8 +30,8 @@ std::string readable(const DecodedJwt& token) {
 
 int run_jwt(const std::vector<std::string>& args) {
   auto parsed = parse_args(args, {"now"}, {"json"});
-  if (!parsed) return usage_error("quillon-cli jwt: unknown option or missing value");
-  if (parsed->positionals.size() > 1) return usage_error("quillon-cli jwt: give one token");
+  if (!parsed) return write_usage_error(kUsage, "quillon-cli jwt: unknown option or missing value");
+  if (parsed->positionals.size() > 1) return write_usage_error(kUsage, "quillon-cli jwt: give one token");
 
   std::int64_t now = current_unix_seconds();
   if (auto given = parsed->option("now")) {
@@ -45,7 +39,7 @@ int run_jwt(const std::vector<std::string>& args) {
     auto [end, error] = std::from_chars(given->data(), given->data() + given->size(), seconds);
     if (error != std::errc() || end != given->data() + given->size() || !std::isfinite(seconds) ||
         std::fabs(seconds) > 9e15)
-      return usage_error("quillon-cli jwt: --now takes seconds since 1970-01-01T00:00:00Z");
+      return write_usage_error(kUsage, "quillon-cli jwt: --now takes seconds since 1970-01-01T00:00:00Z");
     now = static_cast<std::int64_t>(std::floor(seconds));
   }
 

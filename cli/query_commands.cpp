@@ -31,12 +31,6 @@ namespace quillon::cli {
 
 namespace {
 
-int usage_error(std::string_view usage, std::string_view message) {
-  write_error(message);
-  write_error("Usage: quillon-cli " + std::string(usage));
-  return 2;
-}
-
 // Reads FILE (or standard input) after the expression argument.
 bool read_query_input(const ParsedArgs& parsed, std::string& text) {
   auto input = read_input(parsed.positionals.size() > 1 ? parsed.positionals[1] : "-");
@@ -137,7 +131,7 @@ int print_jq_run(const JqInvocation& invocation, const JqCommandLineRun& ran) {
 int run_jq_command(const std::vector<std::string>& args) {
   std::string why;
   auto invocation = parse_jq_arguments(args, why);
-  if (!invocation) return usage_error(kJqUsage, "quillon-cli jq: " + why);
+  if (!invocation) return write_usage_error(kJqUsage, "quillon-cli jq: " + why);
   invocation->options.colour = invocation->jq_form && colour_output();
   for (auto& named : invocation->options.named_args) {
     if (named.kind != JqNamedArg::Kind::JsonValues) continue;
@@ -164,9 +158,9 @@ int run_jq_command(const std::vector<std::string>& args) {
 
 int run_jsonpath_command(const std::vector<std::string>& args) {
   auto parsed = parse_args(args, {});
-  if (!parsed) return usage_error(kJsonPathUsage, "quillon-cli jsonpath: unknown option");
+  if (!parsed) return write_usage_error(kJsonPathUsage, "quillon-cli jsonpath: unknown option");
   if (parsed->positionals.empty() || parsed->positionals.size() > 2)
-    return usage_error(kJsonPathUsage, "quillon-cli jsonpath: give an expression and at most one file");
+    return write_usage_error(kJsonPathUsage, "quillon-cli jsonpath: give an expression and at most one file");
   std::string text;
   if (!read_query_input(*parsed, text)) return 1;
   auto doc = parse_json(text);
@@ -179,10 +173,10 @@ int run_jsonpath_command(const std::vector<std::string>& args) {
 
 int run_suggest_command(const std::vector<std::string>& args) {
   auto parsed = parse_args(args, {"mode"});
-  if (!parsed) return usage_error(kSuggestUsage, "quillon-cli suggest: unknown option or missing value");
-  if (parsed->positionals.size() > 1) return usage_error(kSuggestUsage, "quillon-cli suggest: give at most one file");
+  if (!parsed) return write_usage_error(kSuggestUsage, "quillon-cli suggest: unknown option or missing value");
+  if (parsed->positionals.size() > 1) return write_usage_error(kSuggestUsage, "quillon-cli suggest: give at most one file");
   std::string mode = parsed->option("mode").value_or("jq");
-  if (mode != "jq" && mode != "jsonpath") return usage_error(kSuggestUsage, "quillon-cli suggest: --mode is jq or jsonpath");
+  if (mode != "jq" && mode != "jsonpath") return write_usage_error(kSuggestUsage, "quillon-cli suggest: --mode is jq or jsonpath");
   std::vector<Suggestion> list;
   if (mode == "jsonpath") {
     list = jsonpath_suggestions();

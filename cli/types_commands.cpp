@@ -22,10 +22,9 @@ std::string language_list() {
 }
 
 int usage_error(std::string_view message) {
-  write_error(message);
-  write_error(std::string("Usage: quillon-cli ") + kUsage);
+  const int status = write_usage_error(kUsage, message);
   write_error("Languages: " + language_list());
-  return 2;
+  return status;
 }
 
 int run_types(const std::vector<std::string>& args) {
