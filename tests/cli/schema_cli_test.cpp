@@ -1,40 +1,22 @@
 // quillon-cli schema: validate, generate, mock and the schema library.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "tests/cli/cli_run.h"
+#include "tests/cli/cli_command_test.h"
 
 namespace {
 
+using quillon::cli_test::CliCommandTest;
 using quillon::cli_test::CliRun;
 using quillon::cli_test::read_file;
-using quillon::cli_test::run_cli;
 
-class SchemaCli : public ::testing::Test {
+class SchemaCli : public CliCommandTest {
  protected:
-  void SetUp() override {
-    char dir_template[] = "/tmp/quillon-schema-cli-XXXXXX";
-    ASSERT_NE(mkdtemp(dir_template), nullptr);
-    dir_ = dir_template;
-  }
-  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
-
-  std::string file(const std::string& name, const std::string& text) {
-    const std::string path = dir_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-
-  CliRun schema(std::vector<std::string> args, const std::string& input = "") {
-    args.insert(args.begin(), "schema");
-    return run_cli(args, input);
-  }
-
-  std::string dir_;
+  SchemaCli() : CliCommandTest("schema") {}
+  CliRun schema(std::vector<std::string> args, const std::string& input = "") { return run_command(std::move(args), input); }
 };
 
 TEST_F(SchemaCli, ValidateExitStatus) {
