@@ -6,13 +6,58 @@ import { transform } from './textActions';
 afterEach(() => vi.useRealTimers());
 
 describe('parse-and-show', () => {
-  it('shows the tab and replaces the Document, releasing the old one', async () => {
+  it('shows the tab and replaces the Document of a changed text, releasing the old one', async () => {
     const { ctx } = fakeContext();
     ctx.store.setText('{"a":1}');
     expect(await parseAndShow(ctx, 'viewer')).toBe(true);
+    ctx.store.setText('{"a":2}');
     expect(await parseAndShow(ctx, 'stats')).toBe(true);
     expect(ctx.store.get()).toMatchObject({ activeTab: 'stats', document: { id: 2 }, lastParseDurationMs: 3, parsing: false });
     expect(ctx.calls.releaseDocument).toHaveBeenCalledWith(1);
+  });
+
+  it('keeps the Document of an unchanged text across tab changes, and parses anew after any text is set', async () => {
+    const { ctx } = fakeContext();
+    ctx.store.setText('{"a":1}');
+    await parseAndShow(ctx, 'viewer');
+    expect(await parseAndShow(ctx, 'stats')).toBe(true);
+    expect(await parseAndShow(ctx, 'viewer')).toBe(true);
+    expect(ctx.calls.parseDocument).toHaveBeenCalledTimes(1);
+    expect(ctx.calls.releaseDocument).not.toHaveBeenCalled();
+    expect(ctx.store.get()).toMatchObject({ activeTab: 'viewer', document: { id: 1 }, parsing: false });
+    // A whole-text action that gives the same text back still counts as a new text.
+    ctx.store.setText('{"a":1}', { textVersion: null });
+    await parseAndShow(ctx, 'stats');
+    expect(ctx.calls.parseDocument).toHaveBeenCalledTimes(2);
+    // A text that changed while its parse was on the way is parsed again next time.
+    let answer: () => void = () => {};
+    vi.mocked(ctx.calls.parseDocument).mockImplementationOnce(
+      () => new Promise((resolve) => (answer = () => resolve({ id: 9, durationMs: 1, summary: {} }))),
+    );
+    ctx.store.setText('[1]');
+    const pending = parseAndShow(ctx, 'viewer');
+    await vi.waitFor(() => expect(ctx.calls.parseDocument).toHaveBeenCalledTimes(3));
+    ctx.store.setText('[2]');
+    answer();
+    await pending;
+    expect(ctx.store.get().document).toMatchObject({ id: 9 });
+    await parseAndShow(ctx, 'stats');
+    expect(ctx.calls.parseDocument).toHaveBeenCalledTimes(4);
+    expect(ctx.store.get().document).toMatchObject({ id: 3 });
+  });
+
+  it('parses again after a failed parse, and after an undo of a whole-text action', async () => {
+    const { ctx } = fakeContext();
+    ctx.store.setText('[1]');
+    await parseAndShow(ctx, 'viewer');
+    await transform(ctx, 'minify');
+    ctx.store.setText('[1]');
+    await parseAndShow(ctx, 'viewer');
+    expect(ctx.calls.parseDocument).toHaveBeenCalledTimes(2);
+    ctx.store.setText('bad');
+    expect(await parseAndShow(ctx, 'viewer')).toBe(false);
+    expect(await parseAndShow(ctx, 'viewer')).toBe(false);
+    expect(ctx.calls.parseDocument).toHaveBeenCalledTimes(4);
   });
 
   it('keeps the tab and the Document on invalid text and says why', async () => {

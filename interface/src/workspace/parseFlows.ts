@@ -10,6 +10,8 @@ export const LIVE_PARSE_DELAY_MS = 250;
 
 export interface ParseResult {
   document: ParsedDocument | null;
+  /** The store's text revision the parsed text was taken at. */
+  revision: number;
   error?: string;
   durationMs: number;
 }
@@ -58,6 +60,7 @@ export async function parseText(ctx: WorkspaceContext): Promise<ParseResult | nu
   const screen = shown.get(ctx);
   const pending = opening.get(ctx);
   if (pending) await pending;
+  const revision = ctx.store.textRevision();
   const text = ctx.store.textArg();
   let result: ParseResult;
   try {
@@ -68,27 +71,54 @@ export async function parseText(ctx: WorkspaceContext): Promise<ParseResult | nu
       return null;
     }
     if (reply.version) ctx.store.adoptVersion(text.text, reply.version);
-    result = { document: { id: reply.id, summary: reply.summary }, durationMs: reply.durationMs };
+    result = { document: { id: reply.id, summary: reply.summary }, revision, durationMs: reply.durationMs };
   } catch (error) {
     if (screen?.stopped) return null;
     const message = failureMessage(error);
     const durationMs = error instanceof ParseFailure ? Math.round(error.durationMs) : 0;
-    result = { document: null, error: message === '' ? 'Invalid JSON' : message, durationMs };
+    result = { document: null, revision, error: message === '' ? 'Invalid JSON' : message, durationMs };
   }
   return result;
 }
 
 
+/** The Document shown and the text revision it was parsed from, per workspace. */
+const parsedAt = new WeakMap<WorkspaceContext, { id: number; revision: number }>();
+
+/**
+ * The Document shown when it was parsed from the current text (no edit, opened file or
+ * whole-text action since): parsing again would give the same Document.
+ */
+async function currentDocument(ctx: WorkspaceContext): Promise<ParsedDocument | null> {
+  const pending = opening.get(ctx);
+  if (pending) await pending;
+  const { document } = ctx.store.get();
+  const parsed = parsedAt.get(ctx);
+  if (!document || !parsed || parsed.id !== document.id || parsed.revision !== ctx.store.textRevision()) return null;
+  return document;
+}
+
 // The core trims the text for the views (a leading byte-order mark too) and reads blank
 // text as {}.
-function replaceDocument(ctx: WorkspaceContext, next: ParsedDocument): void {
+function replaceDocument(ctx: WorkspaceContext, next: ParsedDocument, revision: number): void {
   const previous = ctx.store.get().document;
+  parsedAt.set(ctx, { id: next.id, revision });
   ctx.store.update({ document: next });
   if (previous && previous.id !== next.id) ctx.calls.releaseDocument(previous.id).catch(() => {});
 }
 
-/** Parses the text and shows `tab`; false (tab and Document unchanged) when it does not parse. */
+/**
+ * Parses the text and shows `tab`; false (tab and Document unchanged) when it does not parse.
+ * A text unchanged since its last parse keeps that Document: a tab change on a 100 MB text
+ * would otherwise cost a parse of seconds.
+ */
 export async function parseAndShow(ctx: WorkspaceContext, tab: WorkspaceTab): Promise<boolean> {
+  const screen = shown.get(ctx);
+  if (await currentDocument(ctx)) {
+    if (screen?.stopped) return false;
+    ctx.store.update({ activeTab: tab });
+    return true;
+  }
   ctx.store.update({ parsing: true });
   const result = await parseText(ctx);
   if (!result) return false;
@@ -97,7 +127,7 @@ export async function parseAndShow(ctx: WorkspaceContext, tab: WorkspaceTab): Pr
     ctx.notify.error(`${t('workspace.invalidJsonPrefix')}${result.error ?? 'Invalid JSON'}`);
     return false;
   }
-  replaceDocument(ctx, result.document);
+  replaceDocument(ctx, result.document, result.revision);
   ctx.store.update({ activeTab: tab });
   return true;
 }
@@ -105,7 +135,7 @@ export async function parseAndShow(ctx: WorkspaceContext, tab: WorkspaceTab): Pr
 /** Sets the Document from a parse (after Fix); the value stays when the text does not parse. */
 export async function parseIntoDocument(ctx: WorkspaceContext): Promise<ParseResult | null> {
   const result = await parseText(ctx);
-  if (result?.document) replaceDocument(ctx, result.document);
+  if (result?.document) replaceDocument(ctx, result.document, result.revision);
   return result;
 }
 
@@ -161,7 +191,7 @@ export class LiveParse {
       this.ctx.store.update({ dualParseError: result.error ?? 'Invalid JSON' });
       return;
     }
-    replaceDocument(this.ctx, result.document);
+    replaceDocument(this.ctx, result.document, result.revision);
     this.ctx.store.update({ dualParseError: null });
   }
 }

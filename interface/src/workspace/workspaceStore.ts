@@ -81,6 +81,8 @@ type Listener = () => void;
  */
 export function createWorkspaceStore(initial: WorkspaceState = INITIAL_STATE, release: (version: TextVersion) => void = () => {}) {
   let state = initial;
+  /** Counts the texts set: a Document parsed at one revision is the Document of that text. */
+  let revision = 0;
   const listeners = new Set<Listener>();
   const textListeners = new Set<(text: string) => void>();
   /** Once per run: the launch file is opened at the first start of the screen only. */
@@ -108,9 +110,17 @@ export function createWorkspaceStore(initial: WorkspaceState = INITIAL_STATE, re
       const previous = state.textVersion;
       const textVersion = patch.textVersion !== undefined ? patch.textVersion : changed ? null : previous;
       state = { ...state, ...patch, text, textVersion };
+      revision++;
       if (previous && previous.id !== textVersion?.id) release(previous);
       emit();
       if (changed) for (const listener of textListeners) listener(text);
+    },
+    /**
+     * Changes with every text set through `setText` (an edit, an opened file, a whole-text
+     * action, even one that gives the same text back) and with `reset`.
+     */
+    textRevision(): number {
+      return revision;
     },
     /** The text as calls take it: named by its version while the host holds it. */
     textArg(): TextArg {
@@ -160,6 +170,7 @@ export function createWorkspaceStore(initial: WorkspaceState = INITIAL_STATE, re
     },
     reset(next: WorkspaceState = INITIAL_STATE): void {
       state = next;
+      revision++;
       launchFileHandled = false;
       emit();
     },
