@@ -1,22 +1,17 @@
 // The galaxy call as the page drives it: a document and a depth in, the graph out.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "core/api/call_table.h"
 #include "core/api/document_store.h"
 #include "core/document/parse.h"
+#include "tests/core/api/stored_document.h"
 
 namespace quillon {
 namespace {
 
-std::string add_document(DocumentStore& store, std::string_view json) {
-  auto doc = parse_json(json);
-  EXPECT_TRUE(doc.ok()) << json;
-  auto stored = std::make_shared<const Document>(std::move(doc.value()));
-  return std::to_string(store.add(StoredDocument{stored, std::make_shared<const std::string>(json)}));
-}
+using test::add_document;
 
 CallOutput galaxy(DocumentStore& store, const std::string& document_id, const std::string& depth) {
   return call("galaxy_graph", "{\"documentId\":" + document_id + ",\"depth\":" + depth + "}", "", store);

@@ -1,23 +1,17 @@
 // The node graph calls as the page drives them: open, search, close.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "core/api/call_table.h"
 #include "core/api/document_store.h"
 #include "core/document/parse.h"
+#include "tests/core/api/stored_document.h"
 
 namespace quillon {
 namespace {
 
-// Stored as a parse would store it, without depending on the parse call's answer.
-std::string add_document(DocumentStore& store, std::string_view json) {
-  auto doc = parse_json(json);
-  EXPECT_TRUE(doc.ok()) << json;
-  auto stored = std::make_shared<const Document>(std::move(doc.value()));
-  return std::to_string(store.add(StoredDocument{stored, std::make_shared<const std::string>(json)}));
-}
+using test::add_document;
 
 CallOutput open_graph(DocumentStore& store, const std::string& document_id) {
   return call("node_graph_open", "{\"documentId\":" + document_id + "}", "", store);
