@@ -23,14 +23,16 @@ std::string name_of(const ::testing::TestParamInfo<Case>& info) {
   return "rewrite" + std::to_string(info.param.rewrite) + "_" + std::to_string(info.index);
 }
 
-class OneRewrite : public ::testing::TestWithParam<Case> {};
-
-TEST_P(OneRewrite, ChangesWhatItAimsAt) {
-  const Case& c = GetParam();
+// The case's rewrite alone gives its output and notes.
+void expect_rewrite(const Case& c) {
   const RewriteOutcome out = apply_rewrites(c.input, c.rewrite, c.rewrite);
   EXPECT_EQ(out.text, c.output) << c.input;
   EXPECT_EQ(out.notes, c.notes) << c.input;
 }
+
+class OneRewrite : public ::testing::TestWithParam<Case> {};
+
+TEST_P(OneRewrite, ChangesWhatItAimsAt) { expect_rewrite(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Rewrites, OneRewrite,
@@ -78,12 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Each literal holds what the rewrite would otherwise change.
 class LiteralsSpared : public ::testing::TestWithParam<Case> {};
 
-TEST_P(LiteralsSpared, KeepTheirContents) {
-  const Case& c = GetParam();
-  const RewriteOutcome out = apply_rewrites(c.input, c.rewrite, c.rewrite);
-  EXPECT_EQ(out.text, c.output) << c.input;
-  EXPECT_EQ(out.notes, c.notes) << c.input;
-}
+TEST_P(LiteralsSpared, KeepTheirContents) { expect_rewrite(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Rewrites, LiteralsSpared,
