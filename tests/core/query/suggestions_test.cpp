@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -30,23 +31,37 @@ const Suggestion* find(const std::vector<Suggestion>& list, std::string_view lab
 
 using Labels = std::vector<std::string>;
 
+// A suggestion the list must hold: its filter and its tip, each checked when given.
+struct Expected {
+  const char* label;
+  const char* value;
+  const char* tip = nullptr;
+};
+
+void expect_suggestions(const std::vector<Suggestion>& list, std::initializer_list<Expected> expected) {
+  for (const Expected& e : expected) {
+    const Suggestion* s = find(list, e.label);
+    ASSERT_NE(s, nullptr) << e.label;
+    if (e.value) EXPECT_EQ(s->value, e.value) << e.label;
+    if (e.tip) EXPECT_EQ(s->tip, e.tip) << e.label;
+  }
+}
+
 TEST(Suggestions, RecordsOfTwoPeople) {
   auto list = for_text(R"([{"id": 1, "name": "Ada", "role": "admin", "active": true},
                            {"id": 2, "name": "Bob", "role": "admin", "active": false}])");
   EXPECT_EQ(labels(list), (Labels{"Identity", "Length", "First", "Last", "All name", "All role", "Sort by id",
                                   "Group by name", "Unique name", "Where active", "Min by id", "Max by id",
                                   "Pick fields"}));
-  const Suggestion* all = find(list, "All name");
-  EXPECT_EQ(all->value, "[.[] | .name]");
-  EXPECT_EQ(all->tip, "Extract \"name\" from every item");
-  EXPECT_EQ(find(list, "Sort by id")->value, "sort_by(.id)");
-  EXPECT_EQ(find(list, "Group by name")->value, "group_by(.name)");
-  EXPECT_EQ(find(list, "Unique name")->value, "[.[] | .name] | unique");
-  EXPECT_EQ(find(list, "Where active")->value, "[.[] | select(.active == true)]");
-  EXPECT_EQ(find(list, "Where active")->tip, "Filter where \"active\" is true");
-  EXPECT_EQ(find(list, "Min by id")->tip, "Item with smallest \"id\"");
-  EXPECT_EQ(find(list, "Pick fields")->value, "[.[] | {id, name, role}]");
-  EXPECT_EQ(find(list, "Pick fields")->tip, "Keep only id, name, role from each item");
+  expect_suggestions(list, {
+                               {"All name", "[.[] | .name]", "Extract \"name\" from every item"},
+                               {"Sort by id", "sort_by(.id)"},
+                               {"Group by name", "group_by(.name)"},
+                               {"Unique name", "[.[] | .name] | unique"},
+                               {"Where active", "[.[] | select(.active == true)]", "Filter where \"active\" is true"},
+                               {"Min by id", nullptr, "Item with smallest \"id\""},
+                               {"Pick fields", "[.[] | {id, name, role}]", "Keep only id, name, role from each item"},
+                           });
 }
 
 TEST(Suggestions, GroupGoesToAMemberWhoseValuesRepeat) {
@@ -56,9 +71,11 @@ TEST(Suggestions, GroupGoesToAMemberWhoseValuesRepeat) {
     text += std::string(i ? "," : "") + R"({"title": "t)" + std::to_string(i) + R"(", "type": ")" + types[i % 3] + R"(", "n": 1})";
   text += "]";
   auto list = for_text(text);
-  EXPECT_EQ(find(list, "Group by type")->value, "group_by(.type)");
-  EXPECT_EQ(find(list, "Unique type")->value, "[.[] | .type] | unique");
-  EXPECT_EQ(find(list, "All title")->value, "[.[] | .title]");
+  expect_suggestions(list, {
+                               {"Group by type", "group_by(.type)"},
+                               {"Unique type", "[.[] | .type] | unique"},
+                               {"All title", "[.[] | .title]"},
+                           });
   EXPECT_EQ(find(list, "Flatten tags"), nullptr);
 }
 
@@ -94,18 +111,16 @@ TEST(Suggestions, RootObject) {
   auto list = for_text(R"({"users": [{"id": 7}], "meta": {}})");
   EXPECT_EQ(labels(list), (Labels{"Identity", "Length", "Keys", "Values", "To entries", "users (1)", "meta",
                                   "users \u2192 id", "Sort users"}));
-  EXPECT_EQ(find(list, "Keys")->tip, "List all 2 keys");
-  EXPECT_EQ(find(list, "users (1)")->value, ".users");
-  EXPECT_EQ(find(list, "users (1)")->tip, "Access \"users\" array \u2014 1 items");
-  EXPECT_EQ(find(list, "meta")->value, ".meta | keys");
-  EXPECT_EQ(find(list, "meta")->tip, "List keys inside \"meta\"");
-  EXPECT_EQ(find(list, "users \u2192 id")->value, ".users | [.[] | .id]");
-  EXPECT_EQ(find(list, "users \u2192 id")->tip, "Extract \"id\" from items in \"users\"");
-  EXPECT_EQ(find(list, "Sort users")->value, ".users | sort_by(.id)");
+  expect_suggestions(list, {
+                               {"Keys", nullptr, "List all 2 keys"},
+                               {"users (1)", ".users", "Access \"users\" array \u2014 1 items"},
+                               {"meta", ".meta | keys", "List keys inside \"meta\""},
+                               {"users \u2192 id", ".users | [.[] | .id]", "Extract \"id\" from items in \"users\""},
+                               {"Sort users", ".users | sort_by(.id)"},
+                           });
 
   auto scalars = for_text(R"({"a": 1, "b": [], "c": [[1]], "d": [{"x": 1}], "e": 2, "f": 3})");
-  EXPECT_EQ(find(scalars, "a")->value, ".a");
-  EXPECT_EQ(find(scalars, "a")->tip, "Access \"a\"");
+  expect_suggestions(scalars, {{"a", ".a", "Access \"a\""}});
   EXPECT_EQ(find(scalars, "f"), nullptr);  // only the first five names
   EXPECT_EQ(find(scalars, "d \u2192 x"), nullptr);  // the first non-empty array holds arrays
   EXPECT_EQ(find(for_text(R"({"a": [{}], "b": [{"x": 1}]})"), "Sort b"), nullptr);
