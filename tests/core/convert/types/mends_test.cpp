@@ -18,6 +18,17 @@ std::string generated(TypeLanguage language, std::string_view source, std::strin
   return result.ok() ? result.value() : std::string();
 }
 
+// A sample in one language and the whole text it must give.
+struct Sample {
+  TypeLanguage language;
+  const char* source;
+  const char* expected;
+};
+
+void expect_samples(const std::vector<Sample>& samples) {
+  for (const Sample& s : samples) EXPECT_EQ(generated(s.language, s.source), s.expected) << s.source;
+}
+
 // Spaces, a leading digit, a keyword, and a quote, line break and backquote:
 // identifiers in every language but TypeScript, which quotes the key; string
 // literals escape it where a language maps the name back to its key.
@@ -120,18 +131,13 @@ pub struct Root {
 }
 
 TEST(TypeKeys, LayoutAndNamingCompile) {
-  struct Row {
-    TypeLanguage language;
-    const char* source;
-    const char* expected;
-  };
   // Arrays of arrays keep every level and name the element declaration; a
   // scalar declaration that a member names is written; a shape containing
   // itself is a quoted forward reference in Python; a key named like a type
   // the output uses gets its own name; an empty record is no Kotlin data
   // class; a C# property never takes its class's name; Go fields are exported;
   // a Go or Rust struct holds an enclosing struct through a pointer or a box.
-  const std::vector<Row> rows{
+  expect_samples({
       {TypeLanguage::TypeScript, R"({"m":[[{"a":1}]],"n":[[[1]]]})",
        R"(export interface RootM {
   a: number;
@@ -281,8 +287,7 @@ pub struct Node {
     pub node: Box<Node>,
 }
 )"},
-  };
-  for (const auto& row : rows) EXPECT_EQ(generated(row.language, row.source), row.expected) << row.source;
+  });
 }
 
 // Names that the language would take for the same one: Kotlin properties
@@ -293,12 +298,7 @@ pub struct Node {
 // declaration that contains itself is a class; a Swift null is Any? and an
 // array takes its first element's type. Rust's Box stays the standard one.
 TEST(TypeKeys, CollisionsCommasAndSelfContainment) {
-  struct Row {
-    TypeLanguage language;
-    const char* source;
-    const char* expected;
-  };
-  const std::vector<Row> rows{
+  expect_samples({
       {TypeLanguage::Kotlin, R"({"name":"a","Name":"b","self":1,"Self":{"x":1},"isOpen":true,"IsOpen":false})",
        R"(data class Root(
     val name: String,
@@ -415,8 +415,7 @@ pub struct Box_ {
     pub box_: Box<Box_>,
 }
 )"},
-  };
-  for (const auto& row : rows) EXPECT_EQ(generated(row.language, row.source), row.expected) << row.source;
+  });
 }
 
 TEST(TypeInput, BlankTextIsAnEmptyRecordAndTheRootNameIsKept) {
@@ -471,14 +470,19 @@ TEST(TypeDepth, DeepArraysAndRecords) {
 // literal spells them as escapes in its language's own form.
 TEST(TypeKeys, HiddenCharactersAreEscapedInLiterals) {
   const std::string source = "{\"a\\u2028b\\u202ec\\ufeff\":1}";
-  EXPECT_NE(generated(TypeLanguage::TypeScript, source).find(R"("a\u2028b\u202ec\ufeff": number;)"), std::string::npos);
-  EXPECT_NE(generated(TypeLanguage::CSharp, source).find(R"([JsonPropertyName("a\u2028b\u202ec\ufeff")])"),
-            std::string::npos);
-  EXPECT_NE(generated(TypeLanguage::Rust, source).find(R"(#[serde(rename = "a\u{2028}b\u{202e}c\u{feff}")])"),
-            std::string::npos);
-  EXPECT_NE(generated(TypeLanguage::Go, source).find(R"(A_b_c_ int `json:"a\u2028b\u202ec\ufeff"`)"),
-            std::string::npos)
-      << generated(TypeLanguage::Go, source);
+  const struct {
+    TypeLanguage language;
+    const char* line;
+  } rows[] = {
+      {TypeLanguage::TypeScript, R"("a\u2028b\u202ec\ufeff": number;)"},
+      {TypeLanguage::CSharp, R"([JsonPropertyName("a\u2028b\u202ec\ufeff")])"},
+      {TypeLanguage::Rust, R"(#[serde(rename = "a\u{2028}b\u{202e}c\u{feff}")])"},
+      {TypeLanguage::Go, R"(A_b_c_ int `json:"a\u2028b\u202ec\ufeff"`)"},
+  };
+  for (const auto& row : rows) {
+    const std::string text = generated(row.language, source);
+    EXPECT_NE(text.find(row.line), std::string::npos) << text;
+  }
 }
 
 // Java: the import of List stands once, before every class.
