@@ -13,18 +13,9 @@ corpus=$here/../../shared/corpus/bench
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
+. "$here/generated_document.sh"
 big=$tmp/big.json
-target=$(( ${QUILLON_BENCH_MB:-100} * 1000000 ))
-printf '[' > "$big"
-first=1
-while [ "$(stat -c %s "$big")" -lt "$target" ]; do
-  for part in twitter.json citm_catalog.json canada.json; do
-    [ $first -eq 1 ] || printf ',\n' >> "$big"
-    first=0
-    cat "$corpus/$part" >> "$big"
-  done
-done
-printf ']' >> "$big"
+write_generated_document "$big"
 
 # Times are CPU seconds (user + system) rather than wall time: the development
 # machine is shared, and CPU time is what a busy machine leaves comparable.

@@ -7,10 +7,9 @@
 #include <sys/resource.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "bench/generated_document.h"
 #include "core/convert/csv_import.h"
 #include "core/convert/export.h"
 #include "core/convert/xml_import.h"
@@ -24,27 +23,8 @@ std::size_t target_bytes() {
   return static_cast<std::size_t>(mb ? std::atoi(mb) : 20) * 1'000'000;
 }
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 const std::string& json_text() {
-  static const std::string text = [] {
-    const std::string dir = std::string(QUILLON_CORPUS_DIR) + "/bench/";
-    std::string parts[3];
-    const char* files[] = {"twitter.json", "citm_catalog.json", "canada.json"};
-    for (int k = 0; k < 3; ++k) parts[k] = read_file(dir + files[k]);
-    if (parts[0].empty()) return std::string();
-    std::string doc = "[";
-    for (int k = 0; doc.size() < target_bytes(); k = (k + 1) % 3) {
-      if (doc.size() > 1) doc += ",\n";
-      doc += parts[k];
-    }
-    return doc + "]";
-  }();
+  static const std::string text = quillon::bench::corpus_mix(target_bytes());
   return text;
 }
 

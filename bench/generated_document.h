@@ -1,6 +1,6 @@
 #pragma once
 // The generated document of about QUILLON_BENCH_MB megabytes (100 by default) that
-// bench/compare.sh also builds: twitter, citm_catalog and canada from the corpus,
+// the bench scripts also build (bench/generated_document.sh): twitter, citm_catalog and canada from the corpus,
 // repeated inside one array. Built and parsed once per benchmark program.
 #include <cstdlib>
 #include <fstream>
@@ -41,6 +41,22 @@ inline const std::string& generated_text() {
     return out;
   }();
   return text;
+}
+
+// twitter, citm_catalog and canada in turn inside one array, each passed
+// through `transform` (when given) once, until the text reaches `target` bytes.
+// Empty when the corpus is missing.
+inline std::string corpus_mix(std::size_t target, std::string (*transform)(const std::string&) = nullptr) {
+  std::string parts[] = {corpus_text("twitter.json"), corpus_text("citm_catalog.json"), corpus_text("canada.json")};
+  if (parts[0].empty()) return std::string();
+  if (transform)
+    for (std::string& part : parts) part = transform(part);
+  std::string doc = "[";
+  for (int k = 0; doc.size() < target; k = (k + 1) % 3) {
+    if (doc.size() > 1) doc += ",\n";
+    doc += parts[k];
+  }
+  return doc + "]";
 }
 
 inline const Document& generated_document() {

@@ -13,18 +13,9 @@ corpus=$here/../../shared/corpus/bench
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 if [ -z "$file" ]; then
+  . "$here/generated_document.sh"
   file=$tmp/big.json
-  target=$(( ${QUILLON_BENCH_MB:-100} * 1000000 ))
-  printf '[' > "$file"
-  first=1
-  while [ "$(stat -c %s "$file")" -lt "$target" ]; do
-    for part in twitter.json citm_catalog.json canada.json; do
-      [ $first -eq 1 ] || printf ',\n' >> "$file"
-      first=0
-      cat "$corpus/$part" >> "$file"
-    done
-  done
-  printf ']' >> "$file"
+  write_generated_document "$file"
 fi
 best() {  # best of three wall times in seconds, for the command in "$@"
   b=""

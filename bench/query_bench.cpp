@@ -11,10 +11,9 @@
 #include <climits>
 #include <cstdlib>
 #include <unistd.h>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "bench/generated_document.h"
 #include "core/document/parse.h"
 #include "core/query/jq_run.h"
 #include "core/query/jq_worker_client.h"
@@ -22,33 +21,13 @@
 
 namespace {
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 const std::string& citm() {
-  static const std::string text = read_file(std::string(QUILLON_CORPUS_DIR) + "/bench/citm_catalog.json");
+  static const std::string text = quillon::bench::corpus_text("citm_catalog.json");
   return text;
 }
 
 const std::string& big_text() {
-  static const std::string text = [] {
-    const char* mb = std::getenv("QUILLON_BENCH_MB");
-    const std::size_t target = static_cast<std::size_t>(mb ? std::atoi(mb) : 100) * 1'000'000;
-    const std::string dir = std::string(QUILLON_CORPUS_DIR) + "/bench/";
-    std::string parts[3] = {read_file(dir + "twitter.json"), read_file(dir + "citm_catalog.json"),
-                            read_file(dir + "canada.json")};
-    if (parts[0].empty()) return std::string();
-    std::string doc = "[";
-    for (int k = 0; doc.size() < target; k = (k + 1) % 3) {
-      if (doc.size() > 1) doc += ",\n";
-      doc += parts[k];
-    }
-    return doc + "]";
-  }();
+  static const std::string text = quillon::bench::corpus_mix(quillon::bench::target_bytes());
   return text;
 }
 

@@ -3,22 +3,14 @@
 // inputs that break backtracking or recursive repairers.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "bench/generated_document.h"
 #include "core/repair/repair_engine.h"
 #include "core/repair/repair_json.h"
 #include "core/repair/text_rewrites.h"
 
 namespace {
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 bool identifier(std::string_view s) {
   if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
@@ -57,19 +49,7 @@ std::string damage(const std::string& json) {
 }
 
 const std::string& damaged_document() {
-  static const std::string text = [] {
-    const std::string dir = std::string(QUILLON_CORPUS_DIR) + "/bench/";
-    std::string parts[3];
-    const char* files[] = {"twitter.json", "citm_catalog.json", "canada.json"};
-    for (int k = 0; k < 3; ++k) parts[k] = read_file(dir + files[k]);
-    if (parts[0].empty()) return std::string();
-    std::string doc = "[";
-    for (int k = 0; doc.size() < 10'000'000; k = (k + 1) % 3) {
-      if (doc.size() > 1) doc += ",\n";
-      doc += damage(parts[k]);
-    }
-    return doc + "]";
-  }();
+  static const std::string text = quillon::bench::corpus_mix(10'000'000, damage);
   return text;
 }
 
