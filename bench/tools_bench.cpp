@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
 
 #include "core/document/parse.h"
 #include "core/tools/diff/diff.h"
@@ -29,18 +30,15 @@ std::string records(bool changed) {
   return out;
 }
 
+quillon::Document parse_records(bool changed, std::size_t& size) {
+  std::string text = records(changed);
+  size = text.size();
+  return std::move(quillon::parse_json(text).value());
+}
+
 const quillon::Document& parsed(bool changed, std::size_t* bytes = nullptr) {
   static std::size_t sizes[2];
-  static const quillon::Document docs[2] = {[] {
-                                               std::string t = records(false);
-                                               sizes[0] = t.size();
-                                               return std::move(quillon::parse_json(t).value());
-                                             }(),
-                                             [] {
-                                               std::string t = records(true);
-                                               sizes[1] = t.size();
-                                               return std::move(quillon::parse_json(t).value());
-                                             }()};
+  static const quillon::Document docs[2] = {parse_records(false, sizes[0]), parse_records(true, sizes[1])};
   if (bytes) *bytes = sizes[changed ? 1 : 0];
   return docs[changed ? 1 : 0];
 }
@@ -60,14 +58,11 @@ void BM_Diff50MB(benchmark::State& state) {
 }
 BENCHMARK(BM_Diff50MB)->Unit(benchmark::kMillisecond);
 
-void BM_Validate50MB(benchmark::State& state) {
+// Validates the unchanged records against `schema_text` on every iteration.
+void validate_records(benchmark::State& state, std::string_view schema_text) {
   std::size_t bytes = 0;
   const quillon::Document& data = parsed(false, &bytes);
-  auto schema = quillon::parse_json(
-      R"({"type":"array","items":{"type":"object","required":["id","name","email"],)"
-      R"("properties":{"id":{"type":"integer","minimum":0},"name":{"type":"string","pattern":"^user_\\d+$"},)"
-      R"("email":{"type":"string","pattern":"^[^@\\s]+@[^@\\s]+\\.[a-z]+$"},"score":{"type":"number"},)"
-      R"("tags":{"type":"array","items":{"type":"string"}}}}})");
+  auto schema = quillon::parse_json(schema_text);
   std::size_t errors = 0;
   for (auto _ : state) {
     auto found = quillon::validate_value(data, schema.value());
@@ -77,28 +72,28 @@ void BM_Validate50MB(benchmark::State& state) {
   state.counters["errors"] = static_cast<double>(errors);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
+
+void BM_Validate50MB(benchmark::State& state) {
+  validate_records(
+      state,
+      R"({"type":"array","items":{"type":"object","required":["id","name","email"],)"
+      R"("properties":{"id":{"type":"integer","minimum":0},"name":{"type":"string","pattern":"^user_\\d+$"},)"
+      R"("email":{"type":"string","pattern":"^[^@\\s]+@[^@\\s]+\\.[a-z]+$"},"score":{"type":"number"},)"
+      R"("tags":{"type":"array","items":{"type":"string"}}}}})");
+}
 BENCHMARK(BM_Validate50MB)->Unit(benchmark::kMillisecond);
 
 // The same checks as real schemas write them: records through a $ref to
 // definitions, assembled with allOf.
 void BM_Validate50MBRefAllOf(benchmark::State& state) {
-  std::size_t bytes = 0;
-  const quillon::Document& data = parsed(false, &bytes);
-  auto schema = quillon::parse_json(
+  validate_records(
+      state,
       R"({"type":"array","items":{"$ref":"#/definitions/user"},"definitions":{)"
       R"("named":{"required":["id","name"],"properties":{"id":{"type":"integer","minimum":0},)"
       R"("name":{"type":"string","pattern":"^user_\\d+$"}}},)"
       R"("user":{"type":"object","allOf":[{"$ref":"#/definitions/named"},{"required":["email"],)"
       R"("properties":{"email":{"type":"string","pattern":"^[^@\\s]+@[^@\\s]+\\.[a-z]+$"},)"
       R"("score":{"type":"number"},"tags":{"type":"array","items":{"type":"string"}}}}]}}})");
-  std::size_t errors = 0;
-  for (auto _ : state) {
-    auto found = quillon::validate_value(data, schema.value());
-    errors = found.size();
-    benchmark::DoNotOptimize(found.data());
-  }
-  state.counters["errors"] = static_cast<double>(errors);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_Validate50MBRefAllOf)->Unit(benchmark::kMillisecond);
 
