@@ -1,6 +1,6 @@
 // The structural diff in the real window: two documents and their differences, an
-// invalid side, swap and clear, import of a YAML file into one side, exports through
-// the save dialog, and nothing kept after leaving.
+// invalid side, swap and clear, import of a YAML file and of a UTF-16 file into one side,
+// exports through the save dialog, and nothing kept after leaving.
 import assert from 'node:assert/strict';
 import { By } from './lib/harness.mjs';
 import { existsSync, readFileSync } from 'node:fs';
@@ -149,6 +149,18 @@ test('a YAML file imports into one side as JSON; exports go through the save dia
   await expectShown(h, 'diff-summary-text', '2 differences found');
   await expectEntries(h, ['name | Added: "Ada"', 'tags | Added: ["x"]']);
   assert.equal(await editorLines(h, 'diff-left-editor'), '');
+
+  // A byte-order mark says how a file is written: here UTF-16, big end first.
+  const utf16 = [0xfe, 0xff, ...[...'{"name":"Zoë","tags":["x"]}'].flatMap((c) => [c.charCodeAt(0) >> 8, c.charCodeAt(0) & 0xff])];
+  await h.driver.executeScript(
+    `const input = document.querySelector('[data-testid="diff-import-left-input"]');
+     const files = new DataTransfer();
+     files.items.add(new File([new Uint8Array(arguments[0])], 'utf16.json'));
+     input.files = files.files;
+     input.dispatchEvent(new Event('change', { bubbles: true }));`,
+    utf16,
+  );
+  await expectEntries(h, ['name | Changed from "Zoë" to "Ada"']);
 
   await pasteIntoEditor(h, LEFT, '{"a":[1,2]}');
   await click(h, 'diff-export-left');

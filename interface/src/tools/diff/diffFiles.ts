@@ -1,6 +1,7 @@
 // Importing into one side and exporting one side: the workspace's size limit and
 // conversions on the way in, the host's save dialog on the way out (a side the host
 // holds is written from its copy, not sent again).
+import { readFileText, type TextFile } from '../../shell/fileText';
 import { t } from '../../shell/LocaleService';
 import { failureMessage } from '../../workspace/documentCalls';
 import { IMPORT_LIMIT_BYTES, importTooLargeMessage } from '../../workspace/documentFiles';
@@ -12,11 +13,10 @@ import type { Side } from './sideVersions';
 export type { Side };
 export type ExportKind = 'json' | 'txt';
 
-export interface SideFile {
+export interface SideFile extends TextFile {
   name: string;
   size: number;
   type: string;
-  text(): Promise<string>;
 }
 
 export interface FileNotices {
@@ -33,7 +33,7 @@ export async function importSide(calls: Pick<DiffCalls, 'importText'>, file: Sid
   }
   let raw: string;
   try {
-    raw = await file.text();
+    raw = await readFileText(file);
   } catch (error) {
     notices.error(failureMessage(error) || t('workspace.openFailed'));
     return null;

@@ -8,6 +8,7 @@ import { useEffect, useRef, useState } from 'react';
 import { HostTextMirror } from '../../bridge/hostTextMirror';
 import { textArg, type TextVersion } from '../../bridge/textVersion';
 import { useEditorPreferences } from '../../editor/EditorPreferences';
+import { readFileText } from '../../shell/fileText';
 import { t } from '../../shell/LocaleService';
 import { notify } from '../../shell/notify';
 import { ScreenFrame } from '../../shell/ScreenFrame';
@@ -173,7 +174,7 @@ export function SchemaScreen({ calls = defaultCalls }: { calls?: SchemaCalls }) 
       return;
     }
     try {
-      const text = await file.text();
+      const text = await readFileText(file);
       if (!alive.current) return;
       edit('schema', text);
       notify.success(t('schema.schemaImported'));
