@@ -99,8 +99,12 @@ export function DiffScreen({ calls = defaultCalls }: { calls?: DiffCalls }) {
   };
 
   const importInto = async (side: Side, file: File) => {
-    const text = await importSide(calls, file, NOTICES);
-    if (text !== null) edit(side, text);
+    const imported = await importSide(calls, file, NOTICES);
+    if (imported === null) return;
+    edit(side, imported.text);
+    // The host already holds the new text: the next comparison names it (a screen left
+    // meanwhile lets it go).
+    if (imported.version) versions.holder(side).adoptVersion(imported.text, imported.version);
   };
 
   const exportFrom = (side: Side, kind: ExportKind) =>

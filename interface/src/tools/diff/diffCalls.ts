@@ -3,7 +3,7 @@
 // not sent again), and the formatting of one side.
 import { core, type CoreClient } from '../../bridge/core';
 import type { TextChange } from '../../bridge/hostTextMirror';
-import { textArg, type TextArg, type TextVersion } from '../../bridge/textVersion';
+import type { TextArg, TextVersion } from '../../bridge/textVersion';
 import { documentCalls, type ImportReply } from '../../workspace/documentCalls';
 import { PAGE_SIZE } from '../rangePages';
 
@@ -40,8 +40,13 @@ export interface DiffCalls {
   /** Replays an editor's edits on the host's copy of a side (consuming its version). */
   editText(version: TextVersion, edits: readonly TextChange[]): Promise<TextVersion | null>;
   releaseText(version: TextVersion): void;
-  /** The workspace's import conversion (YAML, XML, CSV to JSON); a failure rejects with its message. */
-  importText(text: string, name: string, mediaType?: string): Promise<ImportReply>;
+  /** Holds a text in the host: its version, or null when the host did not keep it. */
+  holdText(text: string): Promise<TextVersion | null>;
+  /**
+   * The workspace's import conversion (YAML, XML, CSV to JSON) of a text named by its
+   * version; a JSON file answers with that same version. A failure rejects with its message.
+   */
+  importText(text: TextArg, name: string, mediaType?: string): Promise<ImportReply>;
   /** Pretty JSON through the save dialog: the chosen path, or null when cancelled. */
   saveJson(fileName: string, text: TextArg): Promise<string | null>;
   /** The text as it is, through the save dialog (a held text is written from the host's copy). */
@@ -69,7 +74,8 @@ export function createDiffCalls(client: CoreClient = core): DiffCalls {
     release: (version) => client.release(version),
     editText: (version, edits) => documentCalls.editText(version, edits),
     releaseText: (version) => client.release(version),
-    importText: (text, name, mediaType) => documentCalls.importText(textArg(text), name, mediaType),
+    holdText: async (text) => (await client.callBulk('hold_text', {}, text)).version ?? null,
+    importText: (text, name, mediaType) => documentCalls.importText(text, name, mediaType),
     async saveJson(fileName, text) {
       return savedPath(await client.call<{ path?: unknown } | null>('export_save', { format: 'json', fileName }, text));
     },

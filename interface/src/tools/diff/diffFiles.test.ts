@@ -1,15 +1,20 @@
 import { describe, expect, it, vi } from 'vitest';
-import { textArg } from '../../bridge/textVersion';
+import { textArg, type TextArg, type TextVersion } from '../../bridge/textVersion';
 import type { DiffCalls } from './diffCalls';
 import { exportSide, importSide, type SideFile } from './diffFiles';
 
 function setup() {
   const messages: string[] = [];
+  const released: number[] = [];
   const calls = {
-    importText: vi.fn(async (text: string, name: string) => {
+    holdText: vi.fn(async () => ({ id: 7, length: 6 })),
+    // A JSON file keeps the version it was named by; a converted one is a new text.
+    importText: vi.fn(async (text: TextArg, name: string) => {
       if (name.endsWith('.bad')) throw new Error('YAML parse error at line 1');
-      return { json: name.endsWith('.yaml') ? '{"key":1}' : text, convertedFrom: null, successMessage: `converted ${name}` };
+      if (name.endsWith('.yaml')) return { json: '{"key":1}', convertedFrom: 'yaml', successMessage: `converted ${name}` };
+      return { json: text.text, version: text.version, convertedFrom: null, successMessage: '' };
     }),
+    release: (version: TextVersion) => released.push(version.id),
     saveJson: vi.fn(async (fileName: string) => `/tmp/${fileName}`),
     saveText: vi.fn(async () => null as string | null),
   } as unknown as DiffCalls;
@@ -18,7 +23,7 @@ function setup() {
     info: (m: string) => messages.push(`info: ${m}`),
     error: (m: string) => messages.push(`error: ${m}`),
   };
-  return { calls, notices, messages };
+  return { calls, notices, messages, released };
 }
 
 const file = (name: string, size: number, text = ''): SideFile => ({ name, size, type: '', text: async () => text });
@@ -31,10 +36,14 @@ describe('importing a side', () => {
     expect(env.calls.importText).not.toHaveBeenCalled();
   });
 
-  it('puts in the converted JSON, or the raw text when the conversion fails', async () => {
+  it('puts in the converted JSON, or the raw text when the conversion fails, keeping the version the host holds the text under', async () => {
     const env = setup();
-    expect(await importSide(env.calls, file('a.yaml', 6, 'key: 1'), env.notices)).toBe('{"key":1}');
-    expect(await importSide(env.calls, file('b.bad', 6, 'key: ['), env.notices)).toBe('key: [');
+    expect(await importSide(env.calls, file('a.yaml', 6, 'key: 1'), env.notices)).toEqual({ text: '{"key":1}', version: null });
+    expect(env.released).toEqual([7]);
+    expect(await importSide(env.calls, file('b.bad', 6, 'key: ['), env.notices)).toEqual({ text: 'key: [', version: { id: 7, length: 6 } });
+    expect(await importSide(env.calls, file('c.json', 6, '[1, 2]'), env.notices)).toEqual({ text: '[1, 2]', version: { id: 7, length: 6 } });
+    expect(env.calls.importText).toHaveBeenLastCalledWith(textArg('[1, 2]', { id: 7, length: 6 }), 'c.json', undefined);
+    expect(env.released).toEqual([7]);
     expect(env.messages).toEqual(['success: converted a.yaml', 'error: YAML parse error at line 1']);
   });
 });

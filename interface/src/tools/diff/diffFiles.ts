@@ -3,9 +3,9 @@
 // holds is written from its copy, not sent again).
 import { readFileText, type TextFile } from '../../shell/fileText';
 import { t } from '../../shell/LocaleService';
-import { failureMessage } from '../../workspace/documentCalls';
+import { failureMessage, type ImportReply } from '../../workspace/documentCalls';
 import { IMPORT_LIMIT_BYTES, importTooLargeMessage } from '../../workspace/documentFiles';
-import type { TextArg } from '../../bridge/textVersion';
+import { textArg, type TextArg, type TextVersion } from '../../bridge/textVersion';
 import type { DiffCalls } from './diffCalls';
 
 import type { Side } from './sideVersions';
@@ -25,8 +25,26 @@ export interface FileNotices {
   error(message: string): void;
 }
 
-/** The side's new text after an import, or null when it stays as it was. */
-export async function importSide(calls: Pick<DiffCalls, 'importText'>, file: SideFile, notices: FileNotices): Promise<string | null> {
+export interface ImportCalls {
+  /** Holds a text in the host: its version, or null when the host did not keep it. */
+  holdText(text: string): Promise<TextVersion | null>;
+  /** The import conversion of a text named by its version; a JSON file answers with that same version. */
+  importText(text: TextArg, name: string, mediaType?: string): Promise<ImportReply>;
+  release(version: TextVersion): void;
+}
+
+export interface Imported {
+  text: string;
+  /** The version the host holds the text under, for the screen to adopt (or release). */
+  version: TextVersion | null;
+}
+
+/**
+ * The new text after an import, or null when it stays as it was. The file crosses to the
+ * host once: held first and converted by its version, so a JSON file (or one that failed
+ * to convert, whose raw text goes in) keeps that version and is not sent again.
+ */
+export async function importSide(calls: ImportCalls, file: SideFile, notices: FileNotices): Promise<Imported | null> {
   if (file.size > IMPORT_LIMIT_BYTES) {
     notices.error(importTooLargeMessage(file.size));
     return null;
@@ -38,14 +56,19 @@ export async function importSide(calls: Pick<DiffCalls, 'importText'>, file: Sid
     notices.error(failureMessage(error) || t('workspace.openFailed'));
     return null;
   }
+  let held = await calls.holdText(raw).catch(() => null);
   try {
-    const converted = await calls.importText(raw, file.name, file.type || undefined);
+    const converted = await calls.importText(textArg(raw, held), file.name, file.type || undefined);
+    if (held && converted.version?.id !== held.id) {
+      calls.release(held);
+      held = null;
+    }
     if (converted.successMessage) notices.success(converted.successMessage);
-    return converted.json;
+    return { text: converted.json, version: held };
   } catch (error) {
     // The raw text goes in, so the user sees what failed to convert.
     notices.error(failureMessage(error));
-    return raw;
+    return { text: raw, version: held };
   }
 }
 

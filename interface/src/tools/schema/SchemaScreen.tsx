@@ -6,7 +6,6 @@
 // but the "Check formats" choice.
 import { useEffect, useRef, useState } from 'react';
 import { HostTextMirror } from '../../bridge/hostTextMirror';
-import { textArg, type TextVersion } from '../../bridge/textVersion';
 import { useEditorPreferences } from '../../editor/EditorPreferences';
 import { readFileText } from '../../shell/fileText';
 import { t } from '../../shell/LocaleService';
@@ -141,31 +140,15 @@ export function SchemaScreen({ calls = defaultCalls }: { calls?: SchemaCalls }) 
     }
   };
 
-  // The file crosses to the host once: held first, converted by its version, and a JSON
-  // file (or one that failed to convert, whose raw text goes in) keeps that version.
   const importData = async (file: File) => {
-    const held: { version: TextVersion | null } = { version: null };
-    const text = await importSide(
-      {
-        importText: async (raw, name, mediaType) => {
-          held.version = await calls.holdText(raw).catch(() => null);
-          const reply = await calls.importText(textArg(raw, held.version), name, mediaType);
-          if (!reply.version && held.version) {
-            calls.release(held.version);
-            held.version = null;
-          }
-          return reply;
-        },
-      },
-      file,
-      NOTICES,
-    );
-    if (text === null || !alive.current) {
-      if (held.version) calls.release(held.version);
+    const imported = await importSide(calls, file, NOTICES);
+    if (imported === null) return;
+    if (!alive.current) {
+      if (imported.version) calls.release(imported.version);
       return;
     }
-    edit('data', text);
-    if (held.version) versions.holder(SLOT.data).adoptVersion(text, held.version);
+    edit('data', imported.text);
+    if (imported.version) versions.holder(SLOT.data).adoptVersion(imported.text, imported.version);
   };
 
   const importSchema = async (file: File) => {
