@@ -4,8 +4,14 @@
 // summary and the first differences drawn, and the list scrolled end to end (pages of
 // differences fetched as they come into view); then the left side's opening bracket deleted
 // (to its "Invalid JSON" mark) and typed again (to the differences drawn again), where
-// the sides are named by their held versions and only the edit travels. Returns to the
-// workspace afterwards.
+// the sides are named by their held versions and only the edit travels; and the right
+// side's Export as TXT through the save dialog, which the host writes from its held copy.
+// Returns to the workspace afterwards.
+import { statSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { chooseInDialog } from '../../tests/e2e/workspace_support.mjs';
+
 const sideBytes = (Number(process.env.QUILLON_BENCH_MB ?? 100) / 2) * 1_000_000;
 // One record is about 100 bytes as JSON.
 const RECORDS = Math.max(1000, Math.round(sideBytes / 100));
@@ -70,6 +76,34 @@ export default async function diff(b) {
      return !!rows[0] && rows[0].textContent.includes('[${RECORDS - 1}].age')`,
   );
   b.log(`Diff: scrolling the ${CHANGED.toLocaleString('en-US')} differences end to end, to the last one drawn: ${scrolled.ms} ms; longest page stall ${scrolled.gap} ms (aim <= 100)`);
+
+  // Export as TXT: the page names the held side; the host writes the file.
+  const target = join(tmpdir(), `quillon-bench-diff-${process.pid}.txt`);
+  rmSync(target, { force: true });
+  const rightBytes = await h.driver.executeScript('return window.__diffRight.length');
+  const times = {};
+  const written = await b.measured(async () => {
+    const t0 = Date.now();
+    await b.click('diff-export-right');
+    await b.click('diff-export-right-txt');
+    h.windowId('^Save$');
+    times.dialog = Date.now() - t0;
+    await chooseInDialog(h, 'Save', target);
+    const t1 = Date.now();
+    for (;;) {
+      let size = 0;
+      try {
+        size = statSync(target).size;
+      } catch {}
+      if (size >= rightBytes) break;
+      await b.sleep(20);
+    }
+    times.write = Date.now() - t1;
+  }, 'return true');
+  rmSync(target, { force: true });
+  b.log(
+    `Diff: the ${mb} MB right side exported as TXT: the save dialog shown ${times.dialog} ms after the menu item; the file written ${times.write} ms after the dialog's Return; longest page stall ${written.gap} ms (aim <= 100 stall)`,
+  );
 
   const keys = (...sequence) => async () => {
     await h.driver.executeScript("document.querySelector('[data-testid=diff-left-editor] textarea').focus()");
