@@ -62,7 +62,7 @@ export function JwtDecoderScreen({ calls = defaultCalls }: { calls?: JwtCalls })
           </span>
           <small className="qn-jwt-note">{t('jwt.decodeOnly')}</small>
         </div>
-        <div className="qn-jwt-columns">
+        <div className="qn-tool-columns qn-jwt-columns">
           <div className="qn-jwt-left">
             <div className="qn-jwt-token-head">
               <span>{t('jwt.token')}</span>

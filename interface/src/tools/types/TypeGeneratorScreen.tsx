@@ -133,7 +133,7 @@ export function TypeGeneratorScreen({ calls = defaultCalls }: { calls?: TypesCal
             </button>
           )}
         </div>
-        <div className="qn-types-panes">
+        <div className="qn-tool-columns qn-types-panes">
           <section className="qn-types-pane">
             <h2 className="qn-tool-pane-title">{t('types.source')}</h2>
             <CodeEditorPane
