@@ -1,7 +1,7 @@
 // Drives the real Quillon window: a private Xvfb display, WebKitWebDriver, and
 // `quillon --automation` with a throw-away HOME and XDG folders per test file.
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync, openSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, readFileSync, readdirSync, readlinkSync, rmSync, writeFileSync, openSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, basename, dirname } from 'node:path';
@@ -25,6 +25,36 @@ function freePort() {
       s.close(() => resolve(port));
     });
   });
+}
+
+// Whether process `pid` holds the listening socket of `port`. Another test run can take the
+// same free port between our probe and the driver's bind: our driver then exits, and the
+// other run's driver answers our /status, so the test would drive the other run's window.
+function listensOn(pid, port) {
+  const inodes = new Set();
+  try {
+    for (const fd of readdirSync(`/proc/${pid}/fd`)) {
+      try {
+        const link = readlinkSync(`/proc/${pid}/fd/${fd}`);
+        if (link.startsWith('socket:[')) inodes.add(link.slice(8, -1));
+      } catch {}
+    }
+  } catch {
+    return false;
+  }
+  const hex = ':' + port.toString(16).toUpperCase().padStart(4, '0');
+  for (const table of ['/proc/net/tcp', '/proc/net/tcp6']) {
+    let lines = [];
+    try {
+      lines = readFileSync(table, 'utf8').split('\n').slice(1);
+    } catch {}
+    for (const line of lines) {
+      const f = line.trim().split(/\s+/);
+      // local address, state 0A (listening), inode
+      if (f.length > 9 && f[1].endsWith(hex) && f[3] === '0A' && inodes.has(f[9])) return true;
+    }
+  }
+  return false;
 }
 
 // Xvfb picks a free display itself and tells us which through -displayfd. It
@@ -78,17 +108,27 @@ export class Harness {
     const { proc, display } = await startDisplay(this.framebuffer);
     this.xvfb = proc;
     this.display = display;
-    this.port = await freePort();
     const log = openSync(join(this.root, 'driver.log'), 'a');
-    this.driverProc = spawn('WebKitWebDriver', [`--port=${this.port}`], { stdio: ['ignore', log, log], env: this.env() });
-    for (let i = 0; ; i++) {
+    for (let attempt = 1; ; attempt++) {
+      this.port = await freePort();
+      this.driverProc = spawn('WebKitWebDriver', [`--port=${this.port}`], { stdio: ['ignore', log, log], env: this.env() });
+      if (await this.driverReady()) return;
+      this.driverProc.kill();
+      if (attempt === 5) throw new Error('WebKitWebDriver did not start');
+    }
+  }
+
+  // True once our own driver answers on this.port; false when it gave up (its port was taken).
+  async driverReady() {
+    for (let i = 0; i <= 300; i++) {
+      if (this.driverProc.exitCode !== null || this.driverProc.signalCode !== null) return false;
       try {
         const status = await (await fetch(`http://127.0.0.1:${this.port}/status`)).json();
-        if (status.value.ready) break;
+        if (status.value.ready && listensOn(this.driverProc.pid, this.port)) return true;
       } catch {}
-      if (i > 100) throw new Error('WebKitWebDriver did not start');
       await sleep(100);
     }
+    return false;
   }
 
   // Starts the program (a new session); `args` follow --automation on its command line.
