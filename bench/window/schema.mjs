@@ -1,6 +1,7 @@
 // The schema screen: a 12 MB document (made in the page, 100,000 records) imported
 // into the data pane and validated against a schema it breaks in tens of thousands of
-// places; then the errors panel scrolled end to end, and a new schema validated while
+// places; then the errors panel scrolled end to end (errors past the first page fetched
+// as they come into view), and a new schema validated while
 // the big data text stays held in the host. Returns to the workspace afterwards.
 const RECORDS = 100_000;
 const schemaWith = (maximum) =>
@@ -54,12 +55,14 @@ export default async function schema(b) {
       const end = () => box.scrollTop >= box.scrollHeight - box.clientHeight - 1;
       const step = () => { box.scrollTop += Math.max(5000, box.scrollHeight / 60); if (!end()) requestAnimationFrame(step); else window.__scrolled = true; };
       window.__scrolled = false; requestAnimationFrame(step);`),
-    'return window.__scrolled === true',
-  );
-  b.log(`Schema: scrolling the ${first.toLocaleString('en-US')} errors end to end: ${scrolled.ms} ms; longest page stall ${scrolled.gap} ms (aim <= 100)`);
-  const last = await h.driver.executeScript(`return Array.from(document.querySelectorAll('[data-testid=schema-error]'))
-    .sort((a, b) => parseFloat(b.style.top) - parseFloat(a.style.top))[0]?.textContent ?? ''`);
-  if (!last.startsWith(`root[${RECORDS - 1}].age`)) b.fail(`the last error row reads ${JSON.stringify(last)}, not the last record's`);
+    // The errors past the first page are fetched as they come into view: done once the last one is drawn.
+    `if (window.__scrolled !== true) return false;
+     const rows = Array.from(document.querySelectorAll('[data-testid=schema-error]')).sort((a, b) => parseFloat(b.style.top) - parseFloat(a.style.top));
+     return !!rows[0] && rows[0].textContent.startsWith('root[${RECORDS - 1}].age')`,
+    60000,
+  ).catch(() => null);
+  if (!scrolled) b.fail('the last error row was not drawn with the last record\'s error within 60 s');
+  else b.log(`Schema: scrolling the ${first.toLocaleString('en-US')} errors end to end, to the last one drawn: ${scrolled.ms} ms; longest page stall ${scrolled.gap} ms (aim <= 100)`);
 
   const second = expectedErrors(180);
   const revalidated = await b.measured(
