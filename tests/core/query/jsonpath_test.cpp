@@ -6,6 +6,7 @@
 
 #include "core/document/parse.h"
 #include "core/document/write.h"
+#include "tests/core/parsed_document.h"
 
 namespace quillon {
 namespace {
@@ -20,15 +21,11 @@ constexpr const char* kStore = R"({ "store": {
     "bicycle": { "color": "red", "price": 19.95 }
   }, "limit": 10 })";
 
-Document parse(std::string_view text) {
-  auto doc = parse_json(text);
-  EXPECT_TRUE(doc.ok()) << (doc.ok() ? "" : doc.error().message);
-  return std::move(doc.value());
-}
+using test::parsed;
 
 // Matches as one compact array, or the error message.
 std::string query(std::string_view text, std::string_view expression, const JsonPathLimits& limits = {}) {
-  Document doc = parse(text);
+  Document doc = parsed(text);
   auto path = parse_jsonpath(expression);
   if (!path.ok()) return path.error().message;
   auto matches = evaluate_jsonpath(path.value(), doc, limits);
@@ -66,7 +63,7 @@ TEST(JsonPath, GoessnerStoreExamples) {
   };
   for (const auto& c : cases) EXPECT_EQ(query(c.text, c.expression), c.expected) << c.expression;
   auto all = parse_jsonpath("$..*");
-  Document store = parse(kStore);
+  Document store = parsed(kStore);
   EXPECT_EQ(evaluate_jsonpath(all.value(), store).value().size(), 28u);  // 27 under store, and limit
 }
 
@@ -191,7 +188,7 @@ TEST(JsonPath, HostileExpressionsAreRefusedNotOverflowed) {
 std::string nested_arrays(int depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); }
 
 TEST(JsonPath, DeepInputIsWalkedWithoutRecursion) {
-  Document doc = parse(nested_arrays(200000));
+  Document doc = parsed(nested_arrays(200000));
   auto all = parse_jsonpath("$..*");
   auto result = evaluate_jsonpath(all.value(), doc);
   ASSERT_FALSE(result.ok());
@@ -203,7 +200,7 @@ TEST(JsonPath, DeepInputIsWalkedWithoutRecursion) {
 }
 
 TEST(JsonPath, OutputIsOneIndentedArray) {
-  Document doc = parse(R"({"a":[1,{"b":"x\ny"}],"c":{}})");
+  Document doc = parsed(R"({"a":[1,{"b":"x\ny"}],"c":{}})");
   EXPECT_EQ(jsonpath_output("$", doc).value(),
             "[\n  {\n    \"a\": [\n      1,\n      {\n        \"b\": \"x\\ny\"\n      }\n    ],\n    \"c\": {}\n  }\n]");
   EXPECT_EQ(jsonpath_output("$.c", doc).value(), "[\n  {}\n]");
@@ -214,7 +211,7 @@ TEST(JsonPath, OutputIsOneIndentedArray) {
 
 TEST(JsonPath, OutputCapIsCheckedBeforeWriting) {
   // Overlapping matches: every value is written again inside each ancestor.
-  Document doc = parse(R"({"a":[1,{"b":["x",{"c":[true,null,{"d\"":[]}]}]}],"e":"\u00e9\n"})");
+  Document doc = parsed(R"({"a":[1,{"b":["x",{"c":[true,null,{"d\"":[]}]}]}],"e":"\u00e9\n"})");
   std::string full = jsonpath_output("$..*", doc).value();
   JsonPathLimits exact;
   exact.max_output_bytes = full.size();
@@ -225,7 +222,7 @@ TEST(JsonPath, OutputCapIsCheckedBeforeWriting) {
             "Result too large: the output would exceed 0 MB");
 
   // 3,000 nested arrays: 3,000 matches, but ~10^10 bytes of indentation.
-  Document deep = parse(nested_arrays(3000));
+  Document deep = parsed(nested_arrays(3000));
   EXPECT_EQ(jsonpath_output("$..*", deep).error().message, "Result too large: the output would exceed 256 MB");
 
   JsonPathLimits few;

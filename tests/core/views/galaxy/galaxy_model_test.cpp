@@ -5,16 +5,13 @@
 #include <vector>
 
 #include "core/document/parse.h"
+#include "tests/core/parsed_document.h"
 #include "core/views/galaxy/galaxy_model.h"
 
 namespace quillon {
 namespace {
 
-Document parsed(std::string_view json) {
-  auto doc = parse_json(json);
-  EXPECT_TRUE(doc.ok()) << json;
-  return doc.ok() ? std::move(doc.value()) : Document{};
-}
+using test::parsed;
 
 // One line per node: name, type, path, depth, child count, parent, value text.
 std::vector<std::string> lines_of(const GalaxyGraph& graph) {

@@ -8,16 +8,13 @@
 
 #include "core/common/text.h"
 #include "core/document/parse.h"
+#include "tests/core/parsed_document.h"
 #include "core/views/node_graph/node_graph_model.h"
 
 namespace quillon {
 namespace {
 
-Document parsed(std::string_view json) {
-  auto doc = parse_json(json);
-  EXPECT_TRUE(doc.ok()) << json;
-  return doc.ok() ? std::move(doc.value()) : Document{};
-}
+using test::parsed;
 
 NodeGraph graph_of(std::string_view json) { return build_node_graph(parsed(json)); }
 
