@@ -11,7 +11,7 @@ export default async function galaxy(b) {
   const { h } = b;
   const first = await b.measured(
     () => b.click('tab-graph'),
-    `const v = ${VIEW}; return !!v && v.dataset.galaxyStatus === 'open' && Number(v.dataset.nodeCount) > 0 && !!v.querySelector('canvas')`,
+    `const v = ${VIEW}; return !!v && v.dataset.galaxyStatus === 'open' && Number(v.dataset.nodeCount) > 0 && v.dataset.drawn === 'true'`,
   );
   const nodes = await h.driver.executeScript(`return Number(${VIEW}.dataset.nodeCount)`);
   b.log(`Graph tab to the first frame (${nodes} nodes): ${first.ms} ms; longest page stall ${first.gap} ms (aim <= 1,500 ms, <= 100 stall)`);
@@ -44,6 +44,6 @@ export default async function galaxy(b) {
     const input = await h.driver.findElement(b.By.css('[data-testid=galaxy-depth]'));
     await input.sendKeys('\uE011');
     for (let depth = 2; depth <= 10; depth++) await input.sendKeys('\uE014');
-  }, `const v = ${VIEW}; return v.dataset.depth === '10' && v.dataset.galaxyStatus === 'open' && Number(v.dataset.nodeCount) > 0`);
+  }, `const v = ${VIEW}; return v.dataset.depth === '10' && v.dataset.galaxyStatus === 'open' && Number(v.dataset.nodeCount) > 0 && v.dataset.drawn === 'true'`);
   b.log(`depth slider dragged from 1 to 10: ${slider.ms} ms to the graph of depth 10; longest page stall ${slider.gap} ms (aim <= 100)`);
 }

@@ -9,22 +9,31 @@ import { useViewSession } from '../session/useViewSession';
 import { galaxyCalls as defaultCalls, type GalaxyCalls, type GalaxyLinkData, type GalaxyNodeData } from './galaxyCalls';
 import { PARTICLE_SPEED, drawScene, isEmptyRoot, paintHitArea, type PlacedNode } from './galaxyDrawing';
 import { GalaxyLayout } from './galaxyLayout';
-import { drawSky } from './galaxySky';
+import { drawSky, skyImage } from './galaxySky';
 import { EMPTY_GALAXY, GalaxySession } from './galaxySession';
 import { FitIcon, GalaxyIcon, StatsIcon, ZoomInIcon, ZoomOutIcon } from './GalaxyIcons';
 import { Legend, NodeInfo, StatsPanel } from './GalaxyPanels';
 import './galaxy.css';
 
 // Loaded on first use; the cast keeps the renderer's generic props, which lazy() drops.
-const ForceGraph2D = lazy(() => import('react-force-graph-2d')) as unknown as typeof ForceGraphComponent;
+// The view starts loading it as soon as it is shown, while the graph is still being
+// asked for, so that reading the renderer's code does not add to the graph's arrival.
+let rendererModule: ReturnType<typeof loadRenderer> | null = null;
+function loadRenderer() {
+  return import('react-force-graph-2d');
+}
+const preloadRenderer = () => (rendererModule ??= loadRenderer());
+const ForceGraph2D = lazy(preloadRenderer) as unknown as typeof ForceGraphComponent;
 
 export const INITIAL_DEPTH = 5;
 const FLY_MS = 300;
 const FLY_ZOOM = 2;
 const ZOOM_STEP = 1.3;
-// The settling ticks (the warm-up and the cool-down) run in a worker from the first
-// frame on, so that a graph of thousands of nodes never holds the window while it
-// settles; each frame draws the newest positions.
+const DEPTH_REST_MS = 150;
+// The settling ticks (the warm-up and the cool-down) run in a worker, so that a graph
+// of thousands of nodes never holds the window while it settles. The graph is first
+// drawn after the warm-up; from then on each frame draws the newest positions.
+const WARMUP_TICKS = 100;
 const SETTLE_TICKS = 200;
 const VELOCITY_DECAY = 0.3;
 const ALPHA_DECAY = 0.02;
@@ -93,9 +102,17 @@ export function GalaxyView({ documentId, fontFamily, calls = defaultCalls }: Gal
   const [statsShown, setStatsShown] = useState(false);
   const [session, snapshot] = useViewSession(() => new GalaxySession(calls), EMPTY_GALAXY, [calls]);
 
+  // The graph follows the slider once it has rested a moment: dragging across ten
+  // depths asks for (and lays out) the last one only.
+  const [graphDepth, setGraphDepth] = useState(INITIAL_DEPTH);
   useEffect(() => {
-    void session?.open(documentId, depth);
-  }, [session, documentId, depth]);
+    if (depth === graphDepth) return undefined;
+    const timer = setTimeout(() => setGraphDepth(depth), DEPTH_REST_MS);
+    return () => clearTimeout(timer);
+  }, [depth, graphDepth]);
+  useEffect(() => {
+    void session?.open(documentId, graphDepth);
+  }, [session, documentId, graphDepth]);
 
   // The renderer places its own copies; a new answer starts a new simulation.
   const { nodes, links } = snapshot;
@@ -111,15 +128,22 @@ export function GalaxyView({ documentId, fontFamily, calls = defaultCalls }: Gal
   const [rest, setRest] = useState<{ x: number; y: number } | null>(null);
   const [ownLayout, setOwnLayout] = useState(false);
   const layout = useMemo(() => new GalaxyLayout(() => setOwnLayout(true)), []);
-  useEffect(() => () => layout.dispose(), [layout]);
+  useEffect(() => {
+    layout.prepare();
+    return () => layout.dispose();
+  }, [layout]);
   const nodeIndex = useMemo(() => new Map(graphData.nodes.map((node, i) => [node, i])), [graphData]);
   useEffect(() => {
     setHovered(null);
     setSelected(null);
     setRest(null);
-    layout.layout(graphData.nodes, graphData.links, { ticks: SETTLE_TICKS, velocityDecay: VELOCITY_DECAY, alphaDecay: ALPHA_DECAY });
+    resting.current = false;
+    layout.layout(graphData.nodes, graphData.links, { ticks: SETTLE_TICKS, warmupTicks: WARMUP_TICKS, velocityDecay: VELOCITY_DECAY, alphaDecay: ALPHA_DECAY });
   }, [graphData, layout]);
+  // Whether the positions have stopped changing (the drawing then keeps the scene as images).
+  const resting = useRef(false);
   const settled = useCallback(() => {
+    resting.current = true;
     const first = graphData.nodes[0];
     const methods = graph.current;
     if (!first || !methods || typeof first.x !== 'number' || typeof first.y !== 'number') return;
@@ -129,6 +153,15 @@ export function GalaxyView({ documentId, fontFamily, calls = defaultCalls }: Gal
   useEffect(() => {
     if (ownLayout) graph.current?.d3ReheatSimulation();
   }, [ownLayout]);
+  useEffect(() => {
+    void preloadRenderer().catch(() => {});
+  }, []);
+  // The sky's image is made while the graph is still on its way, not in its first frame.
+  useEffect(() => {
+    const ratio = window.devicePixelRatio || 1;
+    const timer = setTimeout(() => skyImage(Math.trunc(size.width * ratio), Math.trunc(size.height * ratio)), 0);
+    return () => clearTimeout(timer);
+  }, [size]);
   // Once the renderer draws, the sky is part of its frames (see galaxySky.ts).
   const [skyDrawn, setSkyDrawn] = useState(false);
   const skyShown = useRef(false);
@@ -145,6 +178,7 @@ export function GalaxyView({ documentId, fontFamily, calls = defaultCalls }: Gal
   );
   const onNodeDrag = useCallback(
     (node: GraphNode) => {
+      resting.current = false;
       const index = nodeIndex.get(node);
       if (index !== undefined && typeof node.fx === 'number' && typeof node.fy === 'number') layout.hold(index, node.fx, node.fy);
     },
@@ -163,21 +197,40 @@ export function GalaxyView({ documentId, fontFamily, calls = defaultCalls }: Gal
   const scene = useRef({ marked: new Set<string>(), fontFamily, phase: 0 });
   scene.current.fontFamily = fontFamily;
   scene.current.marked = new Set([hovered?.id, selected?.id].filter((id): id is string => id !== undefined));
+  // Set once the graph's first frame is drawn (end-to-end tests and the bench wait for it).
+  const [drawn, setDrawn] = useState(false);
+  const drawnRef = useRef(false);
   useEffect(() => {
     scene.current.phase = 0;
+    drawnRef.current = false;
+    setDrawn(false);
   }, [graphData]);
+  // Until the worker's warm-up is over the renderer's nodes hold only its starting spiral.
+  const placed = useCallback(() => ownLayout || layout.placed, [layout, ownLayout]);
+  const hitArea = useCallback(
+    (node: PlacedNode, colour: string, ctx: CanvasRenderingContext2D) => {
+      if (placed()) paintHitArea(node, colour, ctx);
+    },
+    [placed],
+  );
   const drawFrame = useCallback(
     (ctx: CanvasRenderingContext2D, zoom: number) => {
       const state = scene.current;
       state.phase = (state.phase + PARTICLE_SPEED) % 1;
+      if (!placed()) return;
+      if (!drawnRef.current) {
+        drawnRef.current = true;
+        setDrawn(true);
+      }
       drawScene(ctx, graphData.nodes, graphData.links, {
         zoom,
         marked: state.marked,
         fontFamily: state.fontFamily,
         particlePhase: state.phase,
+        settled: ownLayout ? resting.current : layout.settled,
       });
     },
-    [graphData],
+    [graphData, layout, ownLayout, placed],
   );
 
   const onNodeClick = useCallback((node: GraphNode) => {
@@ -210,6 +263,7 @@ export function GalaxyView({ documentId, fontFamily, calls = defaultCalls }: Gal
       data-galaxy-status={snapshot.status}
       data-node-count={open ? nodes.length : 0}
       data-depth={snapshot.depth}
+      data-drawn={drawn ? 'true' : 'false'}
       data-settled={rest ? 'true' : 'false'}
       data-root-x={rest ? Math.round(rest.x) : undefined}
       data-root-y={rest ? Math.round(rest.y) : undefined}
@@ -225,7 +279,7 @@ export function GalaxyView({ documentId, fontFamily, calls = defaultCalls }: Gal
             nodeRelSize={6}
             nodeLabel={() => ''}
             nodeCanvasObject={NO_PAINT}
-            nodePointerAreaPaint={paintHitArea}
+            nodePointerAreaPaint={hitArea}
             linkVisibility={false}
             autoPauseRedraw={false}
             onRenderFramePre={beforeFrame}

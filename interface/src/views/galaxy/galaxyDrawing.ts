@@ -175,6 +175,8 @@ export interface SceneOptions {
   fontFamily: string;
   /** How far the particles have travelled, in link lengths (frames × speed). */
   particlePhase: number;
+  /** The positions have stopped changing: the scene may be kept as images. */
+  settled: boolean;
 }
 
 function placed(end: PlacedLink['source']): end is PlacedNode {
@@ -257,7 +259,7 @@ interface ShownNode {
 }
 
 function drawNodes(ctx: CanvasRenderingContext2D, nodes: readonly PlacedNode[], box: ViewBox, options: SceneOptions) {
-  const { zoom, marked, fontFamily } = options;
+  const { zoom, marked } = options;
   const f = labelSize(zoom);
   const shown: ShownNode[] = [];
   for (const node of nodes) {
@@ -280,6 +282,12 @@ function drawNodes(ctx: CanvasRenderingContext2D, nodes: readonly PlacedNode[], 
     ctx.drawImage(image, node.x! - half, node.y! - half, 2 * half, 2 * half);
   }
 
+  drawLabels(ctx, shown, options);
+}
+
+function drawLabels(ctx: CanvasRenderingContext2D, shown: ShownNode[], options: SceneOptions) {
+  const { zoom, fontFamily } = options;
+  const f = labelSize(zoom);
   const labelled = zoom > 0.5 ? shown : shown.filter((entry) => entry.mark);
   ctx.textAlign = 'center';
   ctx.textBaseline = 'middle';
@@ -304,21 +312,34 @@ function drawNodes(ctx: CanvasRenderingContext2D, nodes: readonly PlacedNode[], 
 
 let lastBox: ViewBox | null = null;
 
-// Once the graph stands still (settled, no pan or zoom, the same marks), the links and
-// the nodes are kept as two images and each frame only moves the particles between them.
+/** How long the view must stand still after a pan or zoom before the scene is drawn afresh. */
+export const GESTURE_PAUSE_MS = 150;
+
+// Once the graph has settled, the links and the nodes are kept as two images and each
+// frame only moves the particles between them. While the view is panned or zoomed the
+// kept images follow the gesture (scaled and moved with it); the scene is drawn afresh
+// under the new view once the gesture pauses.
 interface Still {
-  key: string;
-  links: HTMLCanvasElement | null;
-  nodes: HTMLCanvasElement | null;
+  /** What the images show: positions, marks, font and canvas size. */
+  content: string;
+  /** The canvas transform they were drawn under. */
+  transform: DOMMatrix;
+  links: HTMLCanvasElement;
+  nodes: HTMLCanvasElement;
   shownLinks: Ends[];
 }
-let still: Still = { key: '', links: null, nodes: null, shownLinks: [] };
+let still: Still | null = null;
+let lastView = '';
+let viewChangedAt = 0;
 
-function stillKey(ctx: CanvasRenderingContext2D, nodes: readonly PlacedNode[], options: SceneOptions): string {
-  const m = ctx.getTransform();
+function contentKey(ctx: CanvasRenderingContext2D, nodes: readonly PlacedNode[], options: SceneOptions): string {
   let sum = 0;
   for (let i = 0; i < nodes.length; i++) sum += (nodes[i].x ?? 0) * (i + 1) + (nodes[i].y ?? 0) * (i + 2);
-  return [m.a, m.b, m.c, m.d, m.e, m.f, ctx.canvas.width, ctx.canvas.height, nodes.length, sum, options.zoom, options.fontFamily, [...options.marked].join('|')].join(',');
+  return [ctx.canvas.width, ctx.canvas.height, nodes.length, sum, options.fontFamily, [...options.marked].join('|')].join(',');
+}
+
+function viewKey(m: DOMMatrix): string {
+  return [m.a, m.b, m.c, m.d, m.e, m.f].join(',');
 }
 
 function layer(ctx: CanvasRenderingContext2D, draw: (layerCtx: CanvasRenderingContext2D) => void): HTMLCanvasElement | null {
@@ -332,11 +353,20 @@ function layer(ctx: CanvasRenderingContext2D, draw: (layerCtx: CanvasRenderingCo
   return canvas;
 }
 
-function blit(ctx: CanvasRenderingContext2D, image: HTMLCanvasElement) {
+/** Draws a kept image made under `from` as the canvas's current transform `to` shows it. */
+function blit(ctx: CanvasRenderingContext2D, image: HTMLCanvasElement, from: DOMMatrix, to: DOMMatrix) {
+  const scale = to.a / from.a;
   ctx.save();
   ctx.setTransform(1, 0, 0, 1, 0, 0);
-  ctx.drawImage(image, 0, 0);
+  if (scale === 1 && from.e === to.e && from.f === to.f) ctx.drawImage(image, 0, 0);
+  else ctx.drawImage(image, to.e - scale * from.e, to.f - scale * from.f, image.width * scale, image.height * scale);
   ctx.restore();
+}
+
+function drawAll(ctx: CanvasRenderingContext2D, nodes: readonly PlacedNode[], links: readonly PlacedLink[], box: ViewBox, options: SceneOptions) {
+  const shownLinks = drawLinks(ctx, links, box, options.zoom);
+  drawParticles(ctx, shownLinks, box, options);
+  drawNodes(ctx, nodes, box, options);
 }
 
 /** Draws the links, their particles and the nodes in view, in that order. */
@@ -348,29 +378,38 @@ export function drawScene(
 ): void {
   const box = viewBox(ctx);
   lastBox = box;
-  const key = stillKey(ctx, nodes, options);
+  const transform = ctx.getTransform();
+  const now = performance.now();
+  const view = viewKey(transform);
+  if (view !== lastView) {
+    lastView = view;
+    viewChangedAt = now;
+  }
   ctx.save();
-  if (key !== still.key) {
+  if (!options.settled) {
     // Moving: drawn directly, and the kept images are dropped.
-    still = { key, links: null, nodes: null, shownLinks: [] };
-    const shownLinks = drawLinks(ctx, links, box, options.zoom);
-    drawParticles(ctx, shownLinks, box, options);
-    drawNodes(ctx, nodes, box, options);
+    still = null;
+    drawAll(ctx, nodes, links, box, options);
+    ctx.restore();
+    return;
+  }
+  const content = contentKey(ctx, nodes, options);
+  if (still && still.content !== content) still = null;
+  // The view moved and has been still since: the kept images are drawn afresh under it.
+  if (still && now - viewChangedAt >= GESTURE_PAUSE_MS && viewKey(still.transform) !== view) still = null;
+  if (!still) {
+    let shownLinks: Ends[] = [];
+    const linkImage = layer(ctx, (layerCtx) => (shownLinks = drawLinks(layerCtx, links, box, options.zoom)));
+    const nodeImage = layer(ctx, (layerCtx) => drawNodes(layerCtx, nodes, box, options));
+    if (linkImage && nodeImage) still = { content, transform, links: linkImage, nodes: nodeImage, shownLinks };
+  }
+  const kept = still;
+  if (kept) {
+    blit(ctx, kept.links, kept.transform, transform);
+    drawParticles(ctx, kept.shownLinks, box, options);
+    blit(ctx, kept.nodes, kept.transform, transform);
   } else {
-    if (!still.links || !still.nodes) {
-      let shownLinks: Ends[] = [];
-      still.links = layer(ctx, (layerCtx) => (shownLinks = drawLinks(layerCtx, links, box, options.zoom)));
-      still.nodes = layer(ctx, (layerCtx) => drawNodes(layerCtx, nodes, box, options));
-      still.shownLinks = shownLinks;
-    }
-    if (still.links && still.nodes) {
-      blit(ctx, still.links);
-      drawParticles(ctx, still.shownLinks, box, options);
-      blit(ctx, still.nodes);
-    } else {
-      drawParticles(ctx, drawLinks(ctx, links, box, options.zoom), box, options);
-      drawNodes(ctx, nodes, box, options);
-    }
+    drawAll(ctx, nodes, links, box, options);
   }
   ctx.restore();
 }
@@ -380,7 +419,7 @@ export function drawScene(
 export function paintHitArea(node: PlacedNode, colour: string, ctx: CanvasRenderingContext2D): void {
   if (!finite(node.x) || !finite(node.y)) return;
   if (lastBox) {
-    const margin = (lastBox.right - lastBox.left) / 2;
+    const margin = (lastBox.right - lastBox.left) / 8;
     if (!inView(lastBox, node.x, node.y, margin + HIT_RADIUS)) return;
   }
   ctx.beginPath();

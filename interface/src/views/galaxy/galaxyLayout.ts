@@ -6,6 +6,7 @@ import layoutWorkerUrl from './galaxyLayout.worker?worker&url';
 
 export interface LayoutSettings {
   ticks: number;
+  warmupTicks: number;
   velocityDecay: number;
   alphaDecay: number;
 }
@@ -42,8 +43,12 @@ export class GalaxyLayout {
     private readonly start: () => Promise<Worker> = () => startBundledWorker(layoutWorkerUrl),
   ) {}
 
-  private post(message: LayoutRequest, transfer: Transferable[] = []) {
-    if (this.failed) return;
+  /** Starts the worker ahead of the first graph, so that its start-up is not the graph's wait. */
+  prepare(): void {
+    if (!this.failed) this.started();
+  }
+
+  private started(): Promise<Worker> {
     if (!this.worker) {
       this.worker = this.start();
       this.worker.then(
@@ -56,7 +61,12 @@ export class GalaxyLayout {
         () => this.fail(),
       );
     }
-    void this.worker.then((worker) => worker.postMessage(message, transfer)).catch(() => {});
+    return this.worker;
+  }
+
+  private post(message: LayoutRequest, transfer: Transferable[] = []) {
+    if (this.failed) return;
+    void this.started().then((worker) => worker.postMessage(message, transfer)).catch(() => {});
   }
 
   private fail() {
@@ -101,6 +111,16 @@ export class GalaxyLayout {
     if (!reply.done || this.appliedDone) return false;
     this.appliedDone = true;
     return true;
+  }
+
+  /** The worker has sent positions for the current graph (its warm-up is over). */
+  get placed(): boolean {
+    return this.latest !== null;
+  }
+
+  /** The newest positions are the finished layout's (nothing is being dragged). */
+  get settled(): boolean {
+    return this.latest?.done === true;
   }
 
   hold(index: number, x: number, y: number): void {

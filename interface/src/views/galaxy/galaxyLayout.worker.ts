@@ -1,7 +1,9 @@
-// The galaxy's force simulation, off the page's thread: the renderer's own forces
-// (links, many-body charge, centring) over the graph's nodes, ticked as fast as the
-// worker can, the positions sent back at most once a frame. A dragged node is held
-// where the pointer is, and the simulation kept warm meanwhile, as the renderer does.
+// The galaxy's force simulation, off the page's thread: the renderer's forces (links,
+// many-body charge, centring) over the graph's nodes, ticked as fast as the worker can.
+// The positions are sent back at most once a frame from the end of the warm-up on, so
+// the graph is first shown spread out rather than as the starting tangle. A dragged
+// node is held where the pointer is, and the simulation kept warm meanwhile, as the
+// renderer does.
 import { forceCenter, forceLink, forceManyBody, forceSimulation } from 'd3-force-3d';
 import type { LayoutReply, LayoutRequest } from './galaxyLayoutMessages';
 
@@ -16,6 +18,9 @@ interface SimNode {
 }
 
 const SEND_EVERY_MS = 16;
+/** The warm-up ends after its ticks or this long, whichever comes first, so that a slow
+ *  machine still shows the graph soon. */
+const WARM_UP_MS = 600;
 /** As the renderer does, the simulation also stops 15 s after it was (re)started. */
 const COOL_DOWN_MS = 15_000;
 const scope = self as unknown as {
@@ -27,13 +32,16 @@ let generation = -1;
 let nodes: SimNode[] = [];
 let ticks = 0;
 let ticksLeft = 0;
+let warmupLeft = 0;
 let lastSent = 0;
 let running = false;
 let startedAt = 0;
 const linkForce = forceLink<SimNode, { source: number; target: number }>();
 const simulation = forceSimulation<SimNode>([], 2)
   .force('link', linkForce)
-  .force('charge', forceManyBody())
+  // A coarser Barnes–Hut approximation than the usual 0.9: a third of the work per tick
+  // for 5,000 nodes, and a layout of the same spread.
+  .force('charge', forceManyBody().theta(1.5))
   .force('center', forceCenter())
   .stop();
 
@@ -53,13 +61,15 @@ function step() {
   while (ticksLeft > 0 && performance.now() < until) {
     simulation.tick();
     ticksLeft--;
+    warmupLeft--;
   }
   if (ticksLeft <= 0 || performance.now() - startedAt > COOL_DOWN_MS) {
     running = false;
     send(true);
     return;
   }
-  if (performance.now() - lastSent >= SEND_EVERY_MS) send(false);
+  const warm = warmupLeft <= 0 || performance.now() - startedAt >= WARM_UP_MS;
+  if (warm && performance.now() - lastSent >= SEND_EVERY_MS) send(false);
   // A new task per slice, so that a drag or a new graph is read between slices.
   setTimeout(step, 0);
 }
@@ -78,12 +88,12 @@ scope.onmessage = ({ data }) => {
     case 'start': {
       generation = data.generation;
       ticks = data.ticks;
+      warmupLeft = data.warmupTicks;
       nodes = Array.from({ length: data.count }, () => ({}));
       const links = [];
       for (let i = 0; i < data.links.length; i += 2) links.push({ source: data.links[i], target: data.links[i + 1] });
       simulation.alpha(1).alphaTarget(0).velocityDecay(data.velocityDecay).alphaDecay(data.alphaDecay).nodes(nodes);
       linkForce.links(links);
-      send(false);
       run();
       break;
     }

@@ -7,6 +7,8 @@ export type LayoutRequest =
       /** Source and target node indices, two per link. */
       links: Int32Array;
       ticks: number;
+      /** Ticks run before the first positions are sent. */
+      warmupTicks: number;
       velocityDecay: number;
       alphaDecay: number;
     }
