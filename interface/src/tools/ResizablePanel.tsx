@@ -1,28 +1,32 @@
 // A list panel under a tool's panes (the diff's differences, the schema's errors): a
 // header to collapse the list or drag it taller, and a list that draws only the rows in
 // view, since one answer can hold a hundred thousand rows.
-import { useEffect, useState, type PointerEvent as ReactPointerEvent, type ReactNode } from 'react';
+import { Fragment, useEffect, useState, type PointerEvent as ReactPointerEvent, type ReactNode } from 'react';
 import { t } from '../shell/LocaleService';
 import { CollapseIcon, GripIcon } from './diff/diffIcons';
 import { draggedHeight } from './diff/diffText';
+import type { RangePages } from './rangePages';
 
 const INITIAL_HEIGHT = 192;
 const HEADER_HEIGHT = 40;
 const OVERSCAN = 6;
 
-export interface ResizablePanelProps {
+export interface ResizablePanelProps<T> {
   title: string;
-  /** How many rows the list holds, each `rowHeight` px tall. */
-  total: number;
+  /** The list's rows, each `rowHeight` px tall. */
+  pages: RangePages<T>;
   rowHeight: number;
-  /** Draws row `index` at `top` px. */
-  row(index: number, top: number): ReactNode;
+  /** Draws a row at `top` px. */
+  row(item: T, top: number): ReactNode;
+  /** The class of a row whose page is on its way: it keeps its place, empty, until the page arrives. */
+  pendingClass: string;
   /** The test ids' common start: `<testId>-panel`, `-header`, `-collapse`, `-list`. */
   testId: string;
   fontFamily?: string;
 }
 
-export function ResizablePanel({ title, total, rowHeight, row, testId, fontFamily }: ResizablePanelProps) {
+export function ResizablePanel<T>({ title, pages, rowHeight, row, pendingClass, testId, fontFamily }: ResizablePanelProps<T>) {
+  const total = pages.total;
   const [expanded, setExpanded] = useState(true);
   const [height, setHeight] = useState(INITIAL_HEIGHT);
   const [dragging, setDragging] = useState(false);
@@ -60,7 +64,11 @@ export function ResizablePanel({ title, total, rowHeight, row, testId, fontFamil
   const first = Math.max(0, Math.floor(scrollTop / rowHeight) - OVERSCAN);
   const last = Math.min(total, Math.ceil((scrollTop + listHeight) / rowHeight) + OVERSCAN);
   const rows = [];
-  for (let i = first; i < last; i++) rows.push(row(i, i * rowHeight));
+  for (let i = first; i < last; i++) {
+    const item = pages.row(i);
+    const top = i * rowHeight;
+    rows.push(item === undefined ? <div key={i} className={pendingClass} style={{ top }} /> : <Fragment key={i}>{row(item, top)}</Fragment>);
+  }
 
   return (
     <section className={`qn-diff-panel${dragging ? ' dragging' : ''}`} data-testid={`${testId}-panel`}>

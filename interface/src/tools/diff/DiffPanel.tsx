@@ -57,15 +57,12 @@ export function DiffPanel({ pages, fontFamily }: { pages: RangePages<DiffEntry>;
   return (
     <ResizablePanel
       title={t('diff.differencesTitle')}
-      total={pages.total}
+      pages={pages}
       rowHeight={ROW_HEIGHT}
       testId="diff"
       fontFamily={fontFamily}
-      row={(i, top) => {
-        const entry = pages.row(i);
-        // A row whose page is on its way keeps its place, empty, until the page arrives.
-        return entry ? <EntryRow key={i} entry={entry} top={top} /> : <div key={i} className="qn-diff-entry" style={{ top }} />;
-      }}
+      pendingClass="qn-diff-entry"
+      row={(entry, top) => <EntryRow entry={entry} top={top} />}
     />
   );
 }

@@ -22,14 +22,11 @@ export function ErrorsPanel({ pages }: { pages: RangePages<ValidationError> }) {
   return (
     <ResizablePanel
       title={t('schema.errorsTitle')}
-      total={pages.total}
+      pages={pages}
       rowHeight={ERROR_ROW_HEIGHT}
       testId="schema-errors"
-      row={(i, top) => {
-        const error = pages.row(i);
-        // A row whose page is on its way keeps its place, empty, until the page arrives.
-        return error ? <ErrorRow key={i} error={error} top={top} /> : <div key={i} className="qn-schema-error" style={{ top }} />;
-      }}
+      pendingClass="qn-schema-error"
+      row={(error, top) => <ErrorRow error={error} top={top} />}
     />
   );
 }
