@@ -16,6 +16,16 @@ export const DEFAULT_PLACEHOLDER = 'Paste or type your JSON here…';
 /** Above this many characters the editor drops what does not scale (wrapping, syntax markers). */
 export const LARGE_TEXT_CHARS = 5 * 1024 * 1024;
 
+/**
+ * A large model is never copied to the language worker: the copy, the worker's own parse
+ * and its answers (folds, symbols, colours for a whole document) held the page for
+ * seconds on a 12 MB text, and the core checks the JSON already. The editor makes this
+ * decision itself only from 50 MB, and only when a model is created, as here.
+ */
+function keepFromWorker(model: Monaco.editor.ITextModel | null): void {
+  if (model && model.getValueLength() > LARGE_TEXT_CHARS) (model as unknown as { _isTooLargeForSyncing: boolean })._isTooLargeForSyncing = true;
+}
+
 export type EditorLanguage =
   | 'json'
   | 'typescript'
@@ -114,6 +124,7 @@ export function CodeEditorPane({
       scrollbar: { verticalScrollbarSize: 12, horizontalScrollbarSize: 6 },
       ariaLabel: 'Code editor',
     });
+    keepFromWorker(editor.getModel());
     editorRef.current = editor;
     // Under WebDriver the benchmarks read what the editor shows from its pane.
     if (typeof navigator !== 'undefined' && navigator.webdriver) Object.assign(host.current, { quillonEditor: editor });
@@ -265,7 +276,9 @@ export function CodeEditorPane({
       // The model replaced is kept for Undo.
       const module = large || model.getValueLength() > LARGE_TEXT_CHARS ? loadedEditor() : null;
       if (module) {
-        editor.setModel(module.monaco.editor.createModel(value, language));
+        const created = module.monaco.editor.createModel(value, language);
+        keepFromWorker(created);
+        editor.setModel(created);
         if (history.current && !readOnly) history.current.replaced(model);
         else model.dispose();
       } else if (readOnly) {

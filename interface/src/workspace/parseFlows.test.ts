@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { fakeCalls, fakeContext } from '../testing/fakeWorkspace';
-import { LiveParse, parseAndShow, parseText, startParsing, stopParsing } from './parseFlows';
+import { LiveParse, parseAndShow, parseText, startParsing, stopParsing, whileOpening } from './parseFlows';
 import { transform } from './textActions';
 
 afterEach(() => vi.useRealTimers());
@@ -126,6 +126,22 @@ describe('live parse of dual mode', () => {
     answers[1]({ id: 8, durationMs: 1, summary: {} });
     await vi.advanceTimersByTimeAsync(0);
     expect(ctx.store.get()).toMatchObject({ document: { id: 8 }, parsing: false });
+  });
+
+  it('parses a file that was on its way in once, not the text before it as well', async () => {
+    vi.useFakeTimers();
+    const { ctx } = fakeContext();
+    const live = new LiveParse(ctx);
+    ctx.store.onTextChange(() => live.textChanged());
+    let arrive: () => void = () => {};
+    void whileOpening(ctx, new Promise<void>((resolve) => (arrive = resolve)));
+    live.start();
+    await vi.advanceTimersByTimeAsync(1000);
+    ctx.store.setText('[1]');
+    arrive();
+    await vi.advanceTimersByTimeAsync(250);
+    expect(ctx.calls.parseDocument).toHaveBeenCalledTimes(1);
+    expect(ctx.store.get()).toMatchObject({ document: { id: 1 }, parsing: false });
   });
 
   it('keeps the last valid Document under an error, cleared when dual mode goes off', async () => {

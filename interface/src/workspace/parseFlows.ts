@@ -178,6 +178,12 @@ export class LiveParse {
   }
 
   private async run(generation: number): Promise<void> {
+    // A file on its way in changes the text once it is in, which asks a parse of its own.
+    const pending = opening.get(this.ctx);
+    if (pending) {
+      await pending;
+      if (generation !== this.generation) return;
+    }
     this.ctx.store.update({ parsing: true });
     const result = await parseText(this.ctx);
     if (!result) return;
