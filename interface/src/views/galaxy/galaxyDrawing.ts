@@ -144,28 +144,33 @@ function paintNode(ctx: CanvasRenderingContext2D, type: GalaxyType, x: number, y
   ctx.fill();
 }
 
-// A node that is small on screen is one image: its type's glow, dot and sheen drawn once
-// at a few sizes (dot radius 4, 8, 16, 32 px) and scaled a little to each node.
-const SPRITE_RADII = [4, 8, 16, 32];
-const sprites = new Map<string, HTMLCanvasElement | null>();
+// A node that is small on screen is one image of its type's glow, dot and sheen, made
+// once at its size in device pixels (to a quarter pixel) and copied unscaled to whole
+// pixels: drawing a prepared image scaled (and so filtered) cost several times more.
+const SPRITE_MAX_RADIUS = 38;
+const SPRITE_LIMIT = 512;
+interface Sprite {
+  image: HTMLCanvasElement;
+  half: number;
+}
+const sprites = new Map<string, Sprite | null>();
 
-function sprite(type: GalaxyType, level: number): HTMLCanvasElement | null {
-  const key = `${type}/${level}`;
-  if (!sprites.has(key)) {
-    const r = SPRITE_RADII[level];
+function sprite(type: GalaxyType, radiusPixels: number): Sprite | null {
+  if (radiusPixels > SPRITE_MAX_RADIUS) return null;
+  const r = Math.round(radiusPixels * 4) / 4;
+  const key = `${type}/${r}`;
+  let entry = sprites.get(key);
+  if (entry === undefined) {
+    if (sprites.size >= SPRITE_LIMIT) sprites.clear();
     const half = Math.ceil(GLOW * r) + 1;
     const canvas = document.createElement('canvas');
     canvas.width = canvas.height = 2 * half;
     const ctx = canvas.getContext('2d');
     if (ctx) paintNode(ctx, type, half, half, r, false, 1);
-    sprites.set(key, ctx ? canvas : null);
+    entry = ctx ? { image: canvas, half } : null;
+    sprites.set(key, entry);
   }
-  return sprites.get(key) ?? null;
-}
-
-function spriteLevel(radiusPixels: number): number {
-  for (let level = 0; level < SPRITE_RADII.length; level++) if (radiusPixels <= SPRITE_RADII[level] * 1.2) return level;
-  return -1;
+  return entry;
 }
 
 export interface SceneOptions {
@@ -269,18 +274,23 @@ function drawNodes(ctx: CanvasRenderingContext2D, nodes: readonly PlacedNode[], 
     if (inView(box, x, y, MARKED_GLOW * r + 3 * f)) shown.push({ node, r, mark: marked.has(node.id) });
   }
 
-  for (const { node, r, mark } of shown) {
-    const level = mark ? -1 : spriteLevel(r * box.pixels);
-    const image = level < 0 ? null : sprite(node.type, level);
+  // Small nodes first, as unscaled images on whole device pixels; then, over them, the
+  // hovered and selected nodes and any too large for an image, drawn exactly.
+  const m = ctx.getTransform();
+  const exact: ShownNode[] = [];
+  ctx.save();
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
+  for (const entry of shown) {
+    const { node, r, mark } = entry;
+    const image = mark ? null : sprite(node.type, r * box.pixels);
     if (!image) {
-      paintNode(ctx, node.type, node.x!, node.y!, r, mark, zoom);
+      exact.push(entry);
       continue;
     }
-    // The sprite's dot radius in pixels is SPRITE_RADII[level]; scale it to r graph units.
-    const scale = r / SPRITE_RADII[level];
-    const half = (image.width / 2) * scale;
-    ctx.drawImage(image, node.x! - half, node.y! - half, 2 * half, 2 * half);
+    ctx.drawImage(image.image, Math.round(m.a * node.x! + m.e) - image.half, Math.round(m.d * node.y! + m.f) - image.half);
   }
+  ctx.restore();
+  for (const { node, r, mark } of exact) paintNode(ctx, node.type, node.x!, node.y!, r, mark, zoom);
 
   drawLabels(ctx, shown, options);
 }
