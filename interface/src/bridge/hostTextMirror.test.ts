@@ -53,6 +53,14 @@ describe('HostTextMirror', () => {
     expect(store.textArg()).toEqual({ text: ' [10,20]', version });
   });
 
+  it('is idle once the version of the edited text is back with the holder', async () => {
+    const { store, mirror, type } = mirrorOf('[1]');
+    type([[{ offset: 1, length: 1, text: '2' }]], '[2]');
+    expect(store.get().textVersion).toBeNull();
+    await mirror.idle();
+    expect(store.textArg().version?.length).toBe(3);
+  });
+
   it('keeps no version when the copy does not match the editor text', async () => {
     const { host, store, mirror, type } = mirrorOf('[1]');
     type([[{ offset: 1, length: 1, text: '22' }]], '[2]'); // the editor says otherwise: a change went missing

@@ -69,6 +69,15 @@ export class HostTextMirror {
     });
   }
 
+  /**
+   * Settles once the host's copy has caught up with the edits so far (its version handed
+   * back to the holder, or dropped): a call made after it names the text instead of
+   * sending it again.
+   */
+  idle(): Promise<void> {
+    return this.copy.then(() => undefined);
+  }
+
   /** The editor's text after the changes so far; the holder now has it as its text. */
   settled(text: string): void {
     const edits = this.edits;

@@ -60,26 +60,32 @@ export function DiffScreen({ calls = defaultCalls }: { calls?: DiffCalls }) {
     comparison.current?.abort();
     const owner = new AbortController();
     comparison.current = owner;
+    // An edit still being replayed on the host's copy of a side hands that side its version
+    // back in a moment: waiting for it spares sending the whole side again.
+    const idle = () => Promise.all([mirrors.left.idle(), mirrors.right.idle()]);
     const timer = setTimeout(() => {
-      calls.compare(versions.named('left', texts.left), versions.named('right', texts.right), owner.signal).then(
-        (reply) => {
-          versions.answered(texts, { left: reply.left, right: reply.right });
-          if (owner.signal.aborted) return;
-          setAnswer(reply.answer);
-          const more = (from: number, count: number) => calls.entries(reply.left, reply.right, from, count);
-          setPages(new RangePages(diffTotal(reply.answer), reply.answer.entries, more, () => pageArrived((n) => n + 1)));
-        },
-        (error: unknown) => {
-          if (owner.signal.aborted) return;
-          notify.error(error instanceof Error && error.message ? error.message : t('diff.failed'));
-        },
-      );
+      void idle().then(() => {
+        if (owner.signal.aborted) return;
+        calls.compare(versions.named('left', texts.left), versions.named('right', texts.right), owner.signal).then(
+          (reply) => {
+            versions.answered(texts, { left: reply.left, right: reply.right });
+            if (owner.signal.aborted) return;
+            setAnswer(reply.answer);
+            const more = (from: number, count: number) => calls.entries(reply.left, reply.right, from, count);
+            setPages(new RangePages(diffTotal(reply.answer), reply.answer.entries, more, () => pageArrived((n) => n + 1)));
+          },
+          (error: unknown) => {
+            if (owner.signal.aborted) return;
+            notify.error(error instanceof Error && error.message ? error.message : t('diff.failed'));
+          },
+        );
+      });
     }, COMPARE_DELAY_MS);
     return () => {
       clearTimeout(timer);
       owner.abort();
     };
-  }, [texts, calls, versions]);
+  }, [texts, calls, versions, mirrors]);
 
   const edit = (side: Side, text: string) => {
     versions.setText(side, text);

@@ -95,7 +95,12 @@ export function SchemaScreen({ calls = defaultCalls }: { calls?: SchemaCalls }) 
   useEffect(() => {
     const validate = tab === 'validate';
     const formats = checkFormats;
-    const timer = setTimeout(() => {
+    // As on the diff screen: an edit still being replayed on the host's copy hands the text
+    // its version back in a moment, and waiting for it spares sending the whole text again.
+    let cancelled = false;
+    const timer = setTimeout(async () => {
+      await Promise.all([mirrors.data.idle(), mirrors.schema.idle()]);
+      if (cancelled) return;
       const ticket = ++latestCheck.current;
       const shown = { left: texts.data, right: texts.schema };
       calls
@@ -119,8 +124,11 @@ export function SchemaScreen({ calls = defaultCalls }: { calls?: SchemaCalls }) 
           },
         );
     }, CHECK_DELAY_MS);
-    return () => clearTimeout(timer);
-  }, [texts, tab, checkFormats, calls, versions]);
+    return () => {
+      cancelled = true;
+      clearTimeout(timer);
+    };
+  }, [texts, tab, checkFormats, calls, versions, mirrors]);
 
   const edit = (pane: Pane, text: string) => {
     versions.setText(SLOT[pane], text);
