@@ -2,11 +2,15 @@
 // field, and the text compare of two 10 MB texts differing in 1,000 lines, first drawn
 // and scrolled. Texts go into the editors the way a user's paste does: through the
 // system clipboard and Ctrl+V. It leaves the workspace, so it runs after the steps
-// that use the big document.
+// that use the big document. QUILLON_BENCH_TOOLS=types,codec,compare picks some of the
+// three (all by default).
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 const CTRL = '\uE009';
+
+const picked = process.env.QUILLON_BENCH_TOOLS?.split(',').map((s) => s.trim());
+const runs = (part) => !picked || picked.includes(part);
 
 export default async function tools(b) {
   const { h } = b;
@@ -29,7 +33,13 @@ export default async function tools(b) {
     `const host = document.querySelector('[data-testid=${testId}] .qn-code-editor-host');
      return host && host.quillonEditor ? host.quillonEditor.getModel().getValueLength() : -1`;
 
-  // Generate Types on citm_catalog, from the button to the drawn declarations.
+  if (runs('types')) await typesStep(b, { openTool, toClipboard, pasteKeys, editorLength });
+  if (runs('codec')) await codecStep(b, { openTool, toClipboard });
+  if (runs('compare')) await compareStep(b, { openTool, toClipboard, pasteKeys });
+}
+
+// Generate Types on citm_catalog, from the button to the drawn declarations.
+async function typesStep(b, { openTool, toClipboard, pasteKeys, editorLength }) {
   await openTool('/json-types', 'type-generator');
   await b.until("return !!document.querySelector('[data-testid=types-source][data-editor-ready=true] .monaco-editor')", 20000);
   const citm = readFileSync(join(b.corpus, 'citm_catalog.json'), 'utf8');
@@ -48,21 +58,32 @@ export default async function tools(b) {
   );
   b.log(`Generate Types on citm_catalog to the drawn output: ${types.ms} ms; longest page stall ${types.gap} ms (aim <= 300 ms, <= 100 stall)`);
 
-  // Typing into a 1 MB field of the encoder/decoder: each key converts the whole text.
+}
+
+// Typing into a 1 MB field of the encoder/decoder: each key converts the whole text.
+async function codecStep(b, { openTool, toClipboard }) {
+  const { h } = b;
+  // A long text's field is an editor; a short one a plain field.
+  const fieldText = `const fieldText = (id) => { const el = document.querySelector('[data-testid=' + id + ']');
+    return el.quillonEditor ? el.quillonEditor.getValue() : el.value; };`;
   await openTool('/encoder-decoder', 'encoder-decoder');
-  await h.driver.executeScript(`const el = document.querySelector('[data-testid=codec-decoded]');
-    Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(el, 'abcdefghij'.repeat(104858));
-    el.dispatchEvent(new Event('input', { bubbles: true }));`);
-  await b.until("return document.querySelector('[data-testid=codec-encoded]').value.length > 1000000", 60000);
-  const field = await h.driver.findElement(b.By.css('[data-testid="codec-decoded"]'));
+  await toClipboard(`() => 'abcdefghij'.repeat(104858)`);
+  await h.driver.executeScript(`document.querySelector('[data-testid=codec-decoded]').focus()`);
+  await h.driver.actions().keyDown(CTRL).sendKeys('v').keyUp(CTRL).perform();
+  await b.until(`${fieldText} return fieldText('codec-encoded').length > 1000000`, 60000);
+  await h.driver.executeScript(`document.querySelector('[data-testid=codec-decoded] textarea').focus()`);
+  await h.driver.actions().keyDown(CTRL).sendKeys('\uE010').keyUp(CTRL).perform();
   const typing = await b.measured(
-    () => field.sendKeys('typed-text'),
-    `const decoded = document.querySelector('[data-testid=codec-decoded]').value;
-     return decoded.endsWith('typed-text') && document.querySelector('[data-testid=codec-encoded]').value === btoa(decoded)`,
+    () => h.driver.actions().sendKeys('typed-text').perform(),
+    `${fieldText} const decoded = fieldText('codec-decoded');
+     return decoded.endsWith('typed-text') && fieldText('codec-encoded') === btoa(decoded)`,
   );
   b.log(`typing 10 keys into a 1 MB encoder/decoder field to the converted text: ${typing.ms} ms; longest page stall ${typing.gap} ms (aim <= 100 stall)`);
 
-  // Text compare: 100,000 lines a side (10 MB), every 100th line changed.
+}
+
+// Text compare: 100,000 lines a side (10 MB), every 100th line changed.
+async function compareStep(b, { openTool, toClipboard, pasteKeys }) {
   await openTool('/compare-view', 'text-compare');
   await b.until("return !!document.querySelector('[data-testid=compare-editor][data-editor-ready=true] .monaco-diff-editor')", 20000);
   const lines = (changed) => `() => Array.from({ length: 100000 }, (_, i) =>

@@ -2,8 +2,10 @@
 // the error lines, the size bound and nothing kept after leaving.
 import assert from 'node:assert/strict';
 import { By, test, run } from './lib/harness.mjs';
-import { click, toasts } from './workspace_support.mjs';
 import { expectShown, openScreen, pasteInto, textOf, valueOf } from './tool_support.mjs';
+import { click, toasts, waitFor } from './workspace_support.mjs';
+
+const CTRL = '\uE009';
 
 async function chooseScheme(h, id) {
   await click(h, 'codec-scheme');
@@ -60,6 +62,39 @@ test('a text over 50 MB is refused: the field keeps its text and the screen says
   await pasteInto(h, 'codec-decoded', 'Yo');
   await expectShown(h, 'codec-encoded', 'WW8=');
   assert.equal(await textOf(h, 'codec-too-large'), null);
+});
+
+// A long text is held by an editor instead of a plain field; conversions still follow
+// every edit, and the field turns plain again once the text is short.
+test('a long text: pasted into an editor field, converted both ways, plain again when short', async (h) => {
+  await openScreen(h, '/encoder-decoder', 'encoder-decoder');
+  const fieldText = `const fieldText = (id) => { const el = document.querySelector('[data-testid=' + id + ']');
+    return el.quillonEditor ? el.quillonEditor.getValue() : el.value; };`;
+  const long = 'Hello, world! '.repeat(8000);
+  const ok = await h.driver.executeAsyncScript(
+    'const done = arguments[1]; navigator.clipboard.writeText(arguments[0]).then(() => done(true), () => done(false))',
+    long,
+  );
+  assert.ok(ok, 'could not write the clipboard');
+  await h.driver.executeScript("document.querySelector('[data-testid=codec-decoded]').focus()");
+  await h.driver.actions().keyDown(CTRL).sendKeys('v').keyUp(CTRL).perform();
+  await waitFor(h, `${fieldText} return fieldText('codec-encoded') === btoa(arguments[0])`, 20000, long);
+  assert.equal(await h.driver.executeScript("return document.querySelector('[data-testid=codec-decoded]').dataset.field"), 'editor');
+  assert.equal(await h.driver.executeScript("return document.querySelector('[data-testid=codec-encoded]').dataset.field"), 'editor');
+  // The paste left the caret at the end, in the editor: typing goes on there.
+  await h.driver.actions().sendKeys('!').perform();
+  await waitFor(h, `${fieldText} return fieldText('codec-encoded') === btoa(arguments[0])`, 20000, long + '!');
+  // An edit of the long encoded text decodes too (its first letter, H as Base64 "SG", made "SW").
+  await h.driver.executeScript(`const editor = document.querySelector('[data-testid=codec-encoded]').quillonEditor;
+    editor.focus(); editor.setSelection({ startLineNumber: 1, startColumn: 2, endLineNumber: 1, endColumn: 3 });`);
+  await h.driver.actions().sendKeys('W').perform();
+  await waitFor(h, `${fieldText} return fieldText('codec-decoded') === atob('SW' + btoa(arguments[0]).slice(2))`, 20000, long + '!');
+  // Short again: plain fields, the focus still in the field typed in.
+  await h.driver.actions().keyDown(CTRL).sendKeys('a').keyUp(CTRL).sendKeys('SGk=').perform();
+  await expectShown(h, 'codec-decoded', 'Hi', 20000);
+  assert.equal(await valueOf(h, 'codec-encoded'), 'SGk=');
+  assert.equal(await h.driver.executeScript("return document.activeElement.dataset.testid"), 'codec-encoded');
+  assert.deepEqual(await toasts(h), []);
 });
 
 test('leaving the screen discards both texts and the scheme', async (h) => {

@@ -1,5 +1,5 @@
-// The encoder/decoder: two plain fields, encoded and decoded, converting into each
-// other through the chosen scheme once typing pauses. The core converts, off the page's
+// The encoder/decoder: two fields, encoded and decoded, converting into each other
+// through the chosen scheme once typing pauses. The core converts, off the page's
 // thread; a failure shows as its line in the other field, never as a toast. Nothing is
 // kept once the screen is left.
 import { useEffect, useState, useSyncExternalStore } from 'react';
@@ -10,6 +10,7 @@ import { fill } from '../../views/table/format';
 import { ToolMenu } from '../ToolMenu';
 import { SwapIcon } from '../toolIcons';
 import { codecCalls as defaultCalls, type CodecCalls } from './codecCalls';
+import { CodecField } from './CodecField';
 import { CodecSession } from './codecSession';
 import '../tools.css';
 import './codec.css';
@@ -31,7 +32,6 @@ export function EncoderDecoderScreen({ calls = defaultCalls }: { calls?: CodecCa
   const label = t(`codec.schemes.${state.scheme}`);
   const lower = label.toLowerCase();
   const choices = SCHEMES.map((id) => ({ id, label: t(`codec.schemes.${id}`) }));
-  const field = { fontFamily };
 
   return (
     <ScreenFrame name="encoder-decoder">
@@ -57,34 +57,32 @@ export function EncoderDecoderScreen({ calls = defaultCalls }: { calls?: CodecCa
           </div>
         )}
         <div className="qn-codec-panes">
-          <label className="qn-codec-pane">
+          <div className="qn-codec-pane">
             <span className="qn-tool-pane-title" data-testid="codec-encoded-title">
               {fill(t('codec.encoded'), { label })}
             </span>
-            <textarea
-              className="qn-codec-field"
-              style={field}
-              value={state.encoded}
-              spellCheck={false}
+            <CodecField
+              text={state.encoded}
+              onEdit={(text) => session.editEncoded(text)}
               placeholder={fill(t('codec.encodedPlaceholder'), { label: lower })}
-              data-testid="codec-encoded"
-              onChange={(event) => session.editEncoded(event.target.value)}
+              label={fill(t('codec.encoded'), { label })}
+              fontFamily={fontFamily}
+              testId="codec-encoded"
             />
-          </label>
-          <label className="qn-codec-pane">
+          </div>
+          <div className="qn-codec-pane">
             <span className="qn-tool-pane-title" data-testid="codec-decoded-title">
               {fill(t('codec.decoded'), { label })}
             </span>
-            <textarea
-              className="qn-codec-field"
-              style={field}
-              value={state.decoded}
-              spellCheck={false}
+            <CodecField
+              text={state.decoded}
+              onEdit={(text) => session.editDecoded(text)}
               placeholder={fill(t('codec.decodedPlaceholder'), { label: lower })}
-              data-testid="codec-decoded"
-              onChange={(event) => session.editDecoded(event.target.value)}
+              label={fill(t('codec.decoded'), { label })}
+              fontFamily={fontFamily}
+              testId="codec-decoded"
             />
-          </label>
+          </div>
         </div>
       </div>
     </ScreenFrame>

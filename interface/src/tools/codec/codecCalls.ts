@@ -12,11 +12,17 @@ export interface CodecCalls {
 
 const LONE_SURROGATE = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/;
 
+/** Whether `text` holds a lone surrogate: the window's own check where it has one (the pattern takes tens of ms on 1 MB). */
+export function holdsLoneSurrogate(text: string): boolean {
+  const wellFormed = (text as { isWellFormed?: () => boolean }).isWellFormed;
+  return typeof wellFormed === 'function' ? !wellFormed.call(text) : LONE_SURROGATE.test(text);
+}
+
 export function createCodecCalls(client: CoreClient = core): CodecCalls {
   return {
     async convert(direction, scheme, text, signal) {
       const name = direction === 'encode' ? 'encode_text' : 'decode_text';
-      const reply = LONE_SURROGATE.test(text)
+      const reply = holdsLoneSurrogate(text)
         ? await client.call<{ text: string }>(name, { scheme, text }, undefined, { signal })
         : await client.call<{ text: string }>(name, { scheme }, text, { signal });
       return reply.text;
