@@ -268,7 +268,9 @@ export function GalaxyView({ documentId, fontFamily, calls = defaultCalls }: Gal
       data-root-x={rest ? Math.round(rest.x) : undefined}
       data-root-y={rest ? Math.round(rest.y) : undefined}
     >
-      {open && (
+      {/* Mounted while the first graph is still being asked for: the renderer's set-up
+          and the graph's arrival are then two shorter waits, not one long one. */}
+      {(open || snapshot.status === 'opening') && (
         <Suspense fallback={<div className="qn-galaxy-loading" data-testid="galaxy-loading">{t('galaxy.loading')}</div>}>
           <ForceGraph2D<PlacedNode, { key: string }>
             ref={graph}
