@@ -1,7 +1,7 @@
 // The workspace frame in the real window: tab row, tool links, toolbar, the editor
 // with its error strip, shortcuts, dual mode with its divider, and what persists.
 import assert from 'node:assert/strict';
-import { By, test, run } from './lib/harness.mjs';
+import { By, test, run, until } from './lib/harness.mjs';
 import {
   byTestId, click, dismissToasts, focusEditor, setText, sleep, state, text, waitFor, waitForToast, workspaceReady,
 } from './workspace_support.mjs';
@@ -27,7 +27,7 @@ test('shows the tab row, the tool links, the toolbar and the editor loaded from 
   // The More dropdown opens under its button and a choice goes to its screen.
   await click(h, 'nav-more');
   await click(h, 'nav-json-types');
-  await h.driver.wait(async () => (await h.driver.getCurrentUrl()).endsWith('#/json-types'), 5000);
+  await h.driver.wait(until.elementLocated(By.css('[data-testid="type-generator"]')), 20000);
   await click(h, 'nav-viewer');
   await workspaceReady(h);
 });

@@ -24,16 +24,25 @@ export function byTestId(h, id) {
   return h.driver.findElement(By.css(`[data-testid="${id}"]`));
 }
 
-// A notification slides in from the side: a click while it moves can press the
-// button and release over the notification itself, which then only closes. So a
-// control inside one is clicked once the notification has come to rest.
-const settledUnlessInToast = `const el = document.querySelector('[data-testid="' + arguments[0] + '"]');
-  const toast = el && el.closest('.Toastify__toast');
-  return !toast || !/-enter/.test(toast.className);`;
+// WebDriver presses at the point where it found the element a moment before. If
+// the page is still being laid out after a screen change (the bar's links move when
+// the view tabs come or go), the press lands on whatever has moved under that point.
+// So an element is clicked once it has kept its place for two frames. A notification
+// slides in from the side in the same way: a click while it moves can press the
+// button and release over the notification itself, which then only closes.
+const atRest = `const done = arguments[arguments.length - 1];
+  const el = document.querySelector('[data-testid="' + arguments[0] + '"]');
+  if (!el) return done(true);
+  const toast = el.closest('.Toastify__toast');
+  if (toast && /-enter/.test(toast.className)) return done(false);
+  const place = () => { const r = el.getBoundingClientRect(); return [r.x, r.y, r.width, r.height].join(); };
+  const before = place();
+  requestAnimationFrame(() => requestAnimationFrame(() => done(el.isConnected && place() === before)));`;
 
 // Retried: a screen change may redraw the element between finding and clicking it.
 export async function click(h, id) {
-  await waitFor(h, settledUnlessInToast, 10000, id);
+  await h.driver.wait(() => h.driver.executeAsyncScript(atRest, id), 10000)
+    .catch((e) => { throw new Error(`${e.message}\n  ${id} did not come to rest`); });
   for (let attempt = 0; ; attempt++) {
     try {
       await (await byTestId(h, id)).click();
