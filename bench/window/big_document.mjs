@@ -171,7 +171,11 @@ async function variant(b, label, file) {
     await h.driver.executeScript(`const e = ${EDITOR}; const p = e.getModel().getPositionAt(${cut});
       e.executeEdits('bench', [{ range: { startLineNumber: p.lineNumber, startColumn: p.column, endLineNumber: p.lineNumber, endColumn: p.column }, text: ',' }]);`);
     await b.until(editorLengthIs(damaged.length));
-    await action('Fix', 'action-fix', repaired, damaged);
+    // Undo of Fix leaves the damaged text, which no view can parse: Redo brings the fix back.
+    if (await action('Fix', 'action-fix', repaired, damaged)) {
+      await h.driver.executeScript(`const e = ${EDITOR}; e.focus(); e.trigger('keyboard', 'redo', null)`);
+      await b.until(editorLengthIs(repaired.length), 60000);
+    }
   }
 
   // Typing: each key's handling and its frame, at the end and in the middle. A view
