@@ -10,6 +10,7 @@ import { MIN_STRIP_WIDTH, TICK_COLOURS, TICK_HEIGHT, tickLabel, tickTop, type St
 import { loadEditor, loadedEditor } from './loadEditor';
 import type { HostTextMirror } from '../bridge/hostTextMirror';
 import { WholeTextHistory } from './wholeTextHistory';
+import { onFlushPendingEdits } from './pendingEdits';
 
 export const DEFAULT_PLACEHOLDER = 'Paste or type your JSON here…';
 
@@ -141,6 +142,12 @@ export function CodeEditorPane({
       latest.current.mirror?.settled(text);
       latest.current.onChange?.(text);
     };
+    const sendPending = () => {
+      if (sendTimer === null) return;
+      clearTimeout(sendTimer);
+      send();
+    };
+    const removeFlusher = onFlushPendingEdits(sendPending);
 
     const rebuildStrip = () => {
       const model = editor.getModel();
@@ -230,20 +237,13 @@ export function CodeEditorPane({
       editor.onDidScrollChange(rebuildStrip),
       editor.onDidChangeModel(rebuildStrip),
       // A pending huge-text change is delivered before the focus leaves, so actions see it.
-      editor.onDidBlurEditorText(() => {
-        if (sendTimer !== null) {
-          clearTimeout(sendTimer);
-          send();
-        }
-      }),
+      editor.onDidBlurEditorText(sendPending),
     ];
     rebuildStrip();
 
     return () => {
-      if (sendTimer !== null) {
-        clearTimeout(sendTimer);
-        send();
-      }
+      sendPending();
+      removeFlusher();
       for (const subscription of subscriptions) subscription.dispose();
       removeHistory();
       wholeText.dispose();

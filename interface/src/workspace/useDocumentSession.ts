@@ -4,6 +4,7 @@
 import { useEffect } from 'react';
 import { isDesktopHost } from '../bridge/DesktopBridge';
 import { useHostEvent } from '../bridge/useHostEvent';
+import { flushPendingEdits } from '../editor/pendingEdits';
 import { VIEW_TAB_EVENT } from '../shell/hostNavigation';
 import { VIEW_TAB_SESSION_KEY, sessionStore } from '../shell/stores';
 import type { WorkspaceContext } from './context';
@@ -35,8 +36,9 @@ export function useDocumentSession(ctx: WorkspaceContext): void {
     };
   }, [ctx]);
 
-  useHostEvent('quillon://open', () => void handleOpen(ctx), [ctx]);
-  useHostEvent('quillon://save', () => void handleSave(ctx), [ctx]);
-  useHostEvent('quillon://save-as', () => void handleSaveAs(ctx), [ctx]);
+  // A native menu command can come while the editor still holds the last keys of a huge text.
+  useHostEvent('quillon://open', () => (flushPendingEdits(), void handleOpen(ctx)), [ctx]);
+  useHostEvent('quillon://save', () => (flushPendingEdits(), void handleSave(ctx)), [ctx]);
+  useHostEvent('quillon://save-as', () => (flushPendingEdits(), void handleSaveAs(ctx)), [ctx]);
   useHostEvent(VIEW_TAB_EVENT, (payload) => performViewTab(ctx, payload), [ctx]);
 }

@@ -2,6 +2,7 @@
 // before any control does, so they also work while the editor has the focus.
 import { useEffect } from 'react';
 import { isDesktopHost } from '../bridge/DesktopBridge';
+import { flushPendingEdits } from '../editor/pendingEdits';
 import type { WorkspaceContext } from './context';
 import { handleOpen, handleSave, handleSaveAs } from './documentFiles';
 import { runFix } from './fixAction';
@@ -39,6 +40,7 @@ export function useWorkspaceShortcuts(ctx: WorkspaceContext, afterSearch: () => 
       if (action === 'paste' && focusTakesPaste(document.activeElement)) return;
       event.preventDefault();
       event.stopPropagation();
+      flushPendingEdits();
       runShortcut(ctx, action, afterSearch);
     };
     window.addEventListener('keydown', onKey, true);
