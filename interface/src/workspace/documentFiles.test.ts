@@ -164,6 +164,14 @@ describe('import', () => {
     expect(env.ctx.store.get().currentPath).toBeNull();
   });
 
+  it('reads a file whose byte-order mark says UTF-16', async () => {
+    const env = filesContext();
+    const bytes = new Uint8Array([0xfe, 0xff, 0, 0x5b, 0, 0x32, 0, 0x5d]);
+    const blob = new Blob([bytes]);
+    await importFile(env.ctx, { name: 'wide.json', size: bytes.length, type: '', text: () => blob.text(), slice: (a, b) => blob.slice(a, b), arrayBuffer: () => blob.arrayBuffer() });
+    expect(env.ctx.store.get().text).toBe('[2]');
+  });
+
   it('puts the raw text in the editor when the conversion fails', async () => {
     const env = filesContext();
     await importFile(env.ctx, file('bad.yaml', 6, 'key: ['));

@@ -2,6 +2,7 @@
 // conversion of YAML, XML and CSV through the core on the way in.
 import { DEFAULT_SAVE_NAME } from '../bridge/DesktopBridge';
 import { errorText } from '../bridge/hostChannel';
+import { readFileText, type TextFile } from '../shell/fileText';
 import { t } from '../shell/LocaleService';
 import type { WorkspaceContext } from './context';
 import { textArg } from '../bridge/textVersion';
@@ -130,11 +131,10 @@ export async function handleSave(ctx: WorkspaceContext): Promise<void> {
   ctx.notify.success(`${t('workspace.saved')}${ctx.bridge.baseName(currentPath)}`);
 }
 
-export interface ImportFile {
+export interface ImportFile extends TextFile {
   name: string;
   size: number;
   type: string;
-  text(): Promise<string>;
 }
 
 /** The toolbar's Import: the interface's own chooser; current file and title stay. */
@@ -145,7 +145,7 @@ export async function importFile(ctx: WorkspaceContext, file: ImportFile): Promi
   }
   let raw: string;
   try {
-    raw = await file.text();
+    raw = await readFileText(file);
   } catch (error) {
     ctx.notify.error(failureMessage(error) || t('workspace.openFailed'));
     return;
