@@ -12,6 +12,15 @@ export default async function nodeGraph(b) {
   );
   const cards = await h.driver.executeScript("return document.querySelectorAll('[data-testid=graph-card]').length");
   b.log(`Node tab to the fitted diagram (${cards} cards): ${node.ms} ms; longest page stall ${node.gap} ms (aim <= 1,500 ms, <= 100 stall)`);
+  // The workspace can still be busy for some seconds after a view first opens (not this
+  // view's work: the tree tab shows the same); dragging starts once frames come steadily.
+  const t0 = Date.now();
+  await h.driver.executeScript(`window.__calm = false; let prev = performance.now(), steady = 0;
+    const tick = (now) => { steady = now - prev > 50 ? 0 : steady + 1; prev = now;
+      if (steady >= 30) window.__calm = true; else requestAnimationFrame(tick); };
+    requestAnimationFrame(tick);`);
+  await b.until('return window.__calm === true', 30000).catch(() => {});
+  b.log(`  (waited ${Date.now() - t0} ms for steady frames before dragging)`);
   await b.frames('dragging a card', `const card = document.querySelector('.react-flow__node');
     const box = card.getBoundingClientRect(); let n = 0; window.__moved = false;
     const at = (type, dx) => card.dispatchEvent(new MouseEvent(type, { bubbles: true, view: window, button: 0, buttons: 1,

@@ -61,6 +61,18 @@ export interface NodeGraphViewProps {
 
 const defaultSaver = hostImageSaver();
 
+// Starting the layout worker (fetching its bundle, compiling the layout code) held up the
+// first visit to the tab: it is started once the window is idle after
+// start-up, with a small layout to warm the code, so that the first diagram only lays out.
+const WARM_AFTER_MS = 1500;
+if (typeof window !== 'undefined' && typeof Worker !== 'undefined' && import.meta.env.MODE !== 'test') {
+  window.setTimeout(() => {
+    const idle = (window as { requestIdleCallback?: (run: () => void, options: { timeout: number }) => number }).requestIdleCallback;
+    if (idle) idle(() => sharedWorkerLayout().warm(), { timeout: 5000 });
+    else sharedWorkerLayout().warm();
+  }, WARM_AFTER_MS);
+}
+
 function diagramBounds(nodes: readonly CardNode[]): { x: number; y: number; width: number; height: number } | null {
   if (nodes.length === 0) return null;
   let left = Infinity, top = Infinity, right = -Infinity, bottom = -Infinity;

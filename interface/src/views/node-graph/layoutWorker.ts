@@ -9,7 +9,7 @@ export type LayoutRunner = (cards: readonly CardData[], edges: readonly GraphEdg
 
 export interface WorkerLayout {
   run: LayoutRunner;
-  /** Starts the worker ahead of the first job. */
+  /** Starts the worker ahead of the first job, and runs a small layout in it so that the layout code is compiled. */
   warm(): void;
   dispose(): void;
 }
@@ -28,6 +28,13 @@ function layoutHere(job: Job) {
     job.reject(error);
   }
 }
+
+/** A small tree of cards of both shapes, laid out once when the worker is warmed. */
+const WARM_UP = (() => {
+  const boxes: LayoutBox[] = Array.from({ length: 60 }, (_, i) => ({ id: `w${i}`, width: i % 3 ? 280 : 976, height: 28 * ((i % 7) + 1) }));
+  const links: LayoutLink[] = boxes.slice(1).map((box, i) => ({ source: `w${Math.floor(i / 4)}`, target: box.id }));
+  return { boxes, links };
+})();
 
 export function createWorkerLayout(start: () => Promise<Worker> = () => startBundledWorker(layoutWorkerUrl)): WorkerLayout {
   let worker: Promise<Worker | null> | null = null;
@@ -73,7 +80,14 @@ export function createWorkerLayout(start: () => Promise<Worker> = () => startBun
       });
     },
     warm() {
-      void ready();
+      if (worker) return;
+      void ready().then((started) => {
+        if (!started) return;
+        const { boxes, links } = WARM_UP;
+        const id = ++jobs;
+        waiting.set(id, { boxes, links, resolve: () => {}, reject: () => {} });
+        started.postMessage({ id, boxes, links });
+      });
     },
     dispose() {
       void worker?.then((started) => started?.terminate());
