@@ -72,6 +72,8 @@ export function TextCompareScreen() {
       theme: theme === 'dark' ? DARK_EDITOR_THEME : LIGHT_EDITOR_THEME,
     });
     editor.setModel({ original, modified });
+    // Under WebDriver the benchmarks reach the diff view from its pane.
+    if (typeof navigator !== 'undefined' && navigator.webdriver) Object.assign(host.current, { quillonDiffEditor: editor });
 
     const frame = requestAnimationFrame(() => {
       editor.layout();
