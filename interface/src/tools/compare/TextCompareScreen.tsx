@@ -3,6 +3,7 @@
 // live in the diff view's two models, which go with the view when the screen is left.
 import { useEffect, useRef, useState } from 'react';
 import type * as Monaco from 'monaco-editor/editor';
+import { LARGE_TEXT_CHARS } from '../../editor/CodeEditorPane';
 import { DARK_EDITOR_THEME, LIGHT_EDITOR_THEME } from '../../editor/editorThemes';
 import { loadEditor, loadedEditor } from '../../editor/loadEditor';
 import { t } from '../../shell/LocaleService';
@@ -81,10 +82,26 @@ export function TextCompareScreen() {
     });
     const relayout = setTimeout(() => editor.layout(), RELAYOUT_MS);
 
+    // Wrapping millions of characters at column 500 holds the page for seconds (a 10 MB
+    // side: 3.7-4.8 s, against 0.3-1.7 s unwrapped), so above the editor's large-text
+    // size the sides do not wrap, as the workspace's editor does not. A paste is judged
+    // before it lands, since the wrapping is worked out as the text arrives.
+    const pane = host.current;
+    let wrapped = true;
+    const fitWrap = (incoming = 0) => {
+      const wrap = Math.max(original.getValueLength(), modified.getValueLength()) + incoming <= LARGE_TEXT_CHARS;
+      if (wrap === wrapped) return;
+      wrapped = wrap;
+      editor.updateOptions({ wordWrap: wrap ? DIFF_OPTIONS.wordWrap : 'off' });
+    };
+    const onPaste = (event: ClipboardEvent) => fitWrap(event.clipboardData?.getData('text/plain').length ?? 0);
+    pane.addEventListener('paste', onPaste, true);
+
     // Binary text is compared like any other; the screen says so.
     let recheck: ReturnType<typeof setTimeout> | null = null;
     const watch = (model: TextModel) =>
       model.onDidChangeContent((event) => {
+        fitWrap();
         if (event.changes.some((change) => BINARY_PATTERN.test(change.text))) {
           setBinary(true);
           return;
@@ -102,6 +119,7 @@ export function TextCompareScreen() {
       clearTimeout(relayout);
       if (recheck !== null) clearTimeout(recheck);
       for (const listener of listeners) listener.dispose();
+      pane.removeEventListener('paste', onPaste, true);
       // Detached first: models disposed under a live diff view are never let go.
       editor.setModel(null);
       original.dispose();
