@@ -7,7 +7,7 @@ import { useTheme } from '../shell/ThemeService';
 import { DARK_EDITOR_THEME, LIGHT_EDITOR_THEME } from './editorThemes';
 import { DEFAULT_FONT, DEFAULT_FONT_SIZE } from './EditorPreferences';
 import { MIN_STRIP_WIDTH, TICK_COLOURS, TICK_HEIGHT, tickLabel, tickTop, type StripTick } from './errorStrip';
-import { loadEditor, loadedEditor } from './loadEditor';
+import { loadedEditor, useEditorLoaded } from './loadEditor';
 import type { HostTextMirror } from '../bridge/hostTextMirror';
 import { WholeTextHistory } from './wholeTextHistory';
 import { onFlushPendingEdits } from './pendingEdits';
@@ -73,9 +73,9 @@ export function CodeEditorPane({
   mirror,
 }: CodeEditorPaneProps) {
   const theme = useTheme();
-  const [ready, setReady] = useState(() => loadedEditor() !== null);
   // The plain field stays when the component cannot load; the reason is kept for diagnosis.
   const [loadFailure, setLoadFailure] = useState('');
+  const ready = useEditorLoaded(true, (error) => setLoadFailure(String(error)));
   const host = useRef<HTMLDivElement>(null);
   const editorRef = useRef<Editor | null>(null);
   const shown = useRef(value);
@@ -86,16 +86,6 @@ export function CodeEditorPane({
   const [ticks, setTicks] = useState<StripTick[]>([]);
   const [strip, setStrip] = useState({ top: 0, right: 0, width: MIN_STRIP_WIDTH, height: 0 });
 
-  useEffect(() => {
-    if (ready) return undefined;
-    let alive = true;
-    loadEditor()
-      .then(() => alive && setReady(true))
-      .catch((error: unknown) => alive && setLoadFailure(String(error)));
-    return () => {
-      alive = false;
-    };
-  }, [ready]);
 
   // Create the editor once the component is in place.
   useEffect(() => {

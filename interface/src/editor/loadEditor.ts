@@ -1,4 +1,6 @@
 // Loads the editor component once, in the background, for every pane.
+import { useEffect, useState } from 'react';
+
 type EditorModule = typeof import('./monacoSetup');
 
 let loading: Promise<EditorModule> | null = null;
@@ -20,4 +22,25 @@ export function loadEditor(): Promise<EditorModule> {
 
 export function loadedEditor(): EditorModule | null {
   return loaded;
+}
+
+/**
+ * Whether the editor component is in place; asks for it while `wanted`. A failed load
+ * goes to `onFailure` (the pane keeps its plain field).
+ */
+export function useEditorLoaded(wanted = true, onFailure?: (error: unknown) => void): boolean {
+  const [ready, setReady] = useState(() => loaded !== null);
+  useEffect(() => {
+    if (ready || !wanted) return undefined;
+    let alive = true;
+    loadEditor()
+      .then(() => alive && setReady(true))
+      .catch((error: unknown) => alive && onFailure?.(error));
+    return () => {
+      alive = false;
+    };
+    // The failure callback is read when the load ends, not a reason to load again.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [ready, wanted]);
+  return ready;
 }

@@ -4,10 +4,10 @@
 // the usual shape of Base64), where the editor lays out only the lines in view. The
 // switch keeps the focus and the selection; a paste that makes the text long goes
 // straight to the editor, without the plain field laying it out first.
-import { useEffect, useLayoutEffect, useRef, useState, type MutableRefObject } from 'react';
+import { useEffect, useLayoutEffect, useRef, type MutableRefObject } from 'react';
 import type * as Monaco from 'monaco-editor/editor';
 import { DARK_EDITOR_THEME, LIGHT_EDITOR_THEME } from '../../editor/editorThemes';
-import { loadEditor, loadedEditor } from '../../editor/loadEditor';
+import { loadedEditor, useEditorLoaded } from '../../editor/loadEditor';
 import { useTheme } from '../../shell/ThemeService';
 import { changedSpan } from './changedSpan';
 
@@ -39,23 +39,13 @@ export interface CodecFieldProps {
 }
 
 export function CodecField({ text, onEdit, placeholder, label, fontFamily, testId }: CodecFieldProps) {
-  const [ready, setReady] = useState(() => loadedEditor() !== null);
+  const ready = useEditorLoaded(text.length > EDITOR_ABOVE_UNITS);
   const plain = useRef<HTMLTextAreaElement | null>(null);
   const editor = useRef<Monaco.editor.IStandaloneCodeEditor | null>(null);
   const editorNow = useRef(false);
   const carry = useRef<Carry | null>(null);
   const pasted = useRef<Carry | null>(null);
 
-  useEffect(() => {
-    if (ready || text.length <= EDITOR_ABOVE_UNITS) return undefined;
-    let alive = true;
-    loadEditor()
-      .then(() => alive && setReady(true))
-      .catch(() => {});
-    return () => {
-      alive = false;
-    };
-  }, [ready, text.length]);
 
   // Until the component has loaded, a long text stays in the plain field.
   const asEditor = ready && wantsEditor(text.length, editorNow.current);

@@ -5,7 +5,7 @@ import { useEffect, useRef, useState } from 'react';
 import type * as Monaco from 'monaco-editor/editor';
 import { LARGE_TEXT_CHARS } from '../../editor/CodeEditorPane';
 import { DARK_EDITOR_THEME, LIGHT_EDITOR_THEME } from '../../editor/editorThemes';
-import { loadEditor, loadedEditor } from '../../editor/loadEditor';
+import { loadedEditor, useEditorLoaded } from '../../editor/loadEditor';
 import { t } from '../../shell/LocaleService';
 import { ScreenFrame } from '../../shell/ScreenFrame';
 import { useTheme } from '../../shell/ThemeService';
@@ -47,20 +47,10 @@ function holdsBinary(model: TextModel): boolean {
 export function TextCompareScreen() {
   const theme = useTheme();
   const host = useRef<HTMLDivElement>(null);
-  const [ready, setReady] = useState(() => loadedEditor() !== null);
+  const ready = useEditorLoaded();
   const [drawn, setDrawn] = useState(false);
   const [binary, setBinary] = useState(false);
 
-  useEffect(() => {
-    if (ready) return undefined;
-    let alive = true;
-    loadEditor()
-      .then(() => alive && setReady(true))
-      .catch(() => {});
-    return () => {
-      alive = false;
-    };
-  }, [ready]);
 
   useEffect(() => {
     const module = loadedEditor();
