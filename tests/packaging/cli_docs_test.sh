@@ -23,15 +23,17 @@ complete_words() {  # the completions offered for the words given, the last bein
   printf '%s\n' "${COMPREPLY[@]}"
 }
 
+# grep reads every completion (no -q): one that stops at the first match can close the
+# pipe while printf still writes, and pipefail then reports a found word as missing.
 for command in "${commands[@]}"; do
-  complete_words "${command:0:2}" | grep -qx -- "$command" || fail "'quillon-cli ${command:0:2}<Tab>' does not offer $command"
+  complete_words "${command:0:2}" | grep -x -- "$command" >/dev/null || fail "'quillon-cli ${command:0:2}<Tab>' does not offer $command"
 done
-complete_words --v | grep -qx -- --version || fail "'--v<Tab>' does not offer --version"
+complete_words --v | grep -x -- --version >/dev/null || fail "'--v<Tab>' does not offer --version"
 [[ $(complete_words export --format y) == yaml ]] || fail "'export --format y<Tab>' does not give yaml"
 [[ $(complete_words schema v) == validate ]] || fail "'schema v<Tab>' does not give validate"
-complete_words schema validate --s | grep -qx -- --schema || fail "'schema validate --s<Tab>' does not offer --schema"
-complete_words types --l | grep -qx -- --lang || fail "'types --l<Tab>' does not offer --lang"
-complete_words types --lang ru | grep -qx rust || fail "'types --lang ru<Tab>' does not offer rust"
+complete_words schema validate --s | grep -x -- --schema >/dev/null || fail "'schema validate --s<Tab>' does not offer --schema"
+complete_words types --l | grep -x -- --lang >/dev/null || fail "'types --l<Tab>' does not offer --lang"
+complete_words types --lang ru | grep -x rust >/dev/null || fail "'types --lang ru<Tab>' does not offer rust"
 [[ -z $(complete_words jq-w) ]] || fail "the internal jq-worker command is offered"
 
 # The page renders without warnings and names every command.

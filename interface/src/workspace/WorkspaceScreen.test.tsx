@@ -10,6 +10,7 @@ import { WorkspaceScreen } from './WorkspaceScreen';
 vi.mock('../editor/loadEditor', () => ({
   loadEditor: () => new Promise(() => {}),
   loadedEditor: () => null,
+  useEditorLoaded: () => false,
 }));
 
 let host: FakeHost | null = null;
