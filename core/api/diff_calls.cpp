@@ -96,13 +96,6 @@ Result<std::shared_ptr<const Comparison>> comparison_of(const CallInput& in, std
   return Result<std::shared_ptr<const Comparison>>::success(comparison(*left_text.value(), *right_text.value()));
 }
 
-void append_entries(JsonBuilder& b, const Comparison& c, std::size_t from, std::size_t count) {
-  b.key("entries").begin_array();
-  const std::size_t end = from + std::min(count, c.entries.size() - std::min(from, c.entries.size()));
-  for (std::size_t i = from; i < end; ++i) b.raw(c.entries[i]);
-  b.end();
-}
-
 // Answer: {"leftValid","rightValid","leftError","rightError","entries",
 // "counts":{"added","removed","modified"},"summary"}; entries and summary are
 // empty and null while a side is invalid. With "limit", entries holds the first
@@ -119,7 +112,7 @@ CallOutput diff_json_call(const CallInput& in) {
     b.key("entries").begin_array().end().field("counts", nullptr).field("summary", nullptr).end();
     return CallOutput::result(b.take());
   }
-  append_entries(b, c, 0, in.args.count("limit").value_or(c.entries.size()));
+  b.raw_page("entries", c.entries, 0, in.args.count("limit").value_or(c.entries.size()));
   b.key("counts").begin_object();
   b.field("added", c.counts.added).field("removed", c.counts.removed).field("modified", c.counts.modified).end();
   b.field("summary", diff_summary_text(c.entries.size())).end();
@@ -135,7 +128,7 @@ CallOutput diff_entries_call(const CallInput& in) {
   const std::size_t from = in.args.count("from").value_or(0);
   JsonBuilder b;
   b.begin_object().field("from", from).field("total", c.entries.size());
-  append_entries(b, c, from, in.args.count("count").value_or(c.entries.size()));
+  b.raw_page("entries", c.entries, from, in.args.count("count").value_or(c.entries.size()));
   b.end();
   return CallOutput::result(b.take());
 }

@@ -114,13 +114,6 @@ Result<std::shared_ptr<const Validation>> validation_of(const CallInput& in) {
   return Answer::success(validation(data.value(), schema.value(), in.args.boolean("formats").value_or(false)));
 }
 
-void append_errors(JsonBuilder& b, const Validation& v, std::size_t from, std::size_t count) {
-  b.key("errors").begin_array();
-  const std::size_t end = from + std::min(count, v.errors.size() - std::min(from, v.errors.size()));
-  for (std::size_t i = from; i < end; ++i) b.raw(v.errors[i]);
-  b.end();
-}
-
 // Answer: {"dataValid","schemaValid","result"}: whether each text parses (a
 // blank one does, as {}), and the validation result, null while a text is
 // blank or when "validate" is false (the other tabs only mark the panes).
@@ -147,7 +140,7 @@ CallOutput validate_schema_call(const CallInput& in) {
   if (!v.has_result) return CallOutput::result(b.null().end().take());
   b.begin_object().field("valid", v.errors.empty());
   const auto limit = in.args.count("limit");
-  append_errors(b, v, 0, limit.value_or(v.errors.size()));
+  b.raw_page("errors", v.errors, 0, limit.value_or(v.errors.size()));
   if (limit) b.field("errorCount", v.errors.size());
   return CallOutput::result(b.end().end().take());
 }
@@ -161,7 +154,7 @@ CallOutput schema_errors_call(const CallInput& in) {
   const std::size_t from = in.args.count("from").value_or(0);
   JsonBuilder b;
   b.begin_object().field("from", from).field("total", v.errors.size());
-  append_errors(b, v, from, in.args.count("count").value_or(v.errors.size()));
+  b.raw_page("errors", v.errors, from, in.args.count("count").value_or(v.errors.size()));
   return CallOutput::result(b.end().take());
 }
 

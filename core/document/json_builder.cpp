@@ -1,5 +1,7 @@
 #include "core/document/json_builder.h"
 
+#include <algorithm>
+
 #include "core/document/write.h"
 
 namespace quillon {
@@ -54,6 +56,14 @@ JsonBuilder& JsonBuilder::null() {
   before_value();
   out_ += "null";
   return after_value();
+}
+
+JsonBuilder& JsonBuilder::raw_page(std::string_view name, const std::vector<std::string>& items,
+                                   std::size_t from, std::size_t count) {
+  key(name).begin_array();
+  const std::size_t end = from + std::min(count, items.size() - std::min(from, items.size()));
+  for (std::size_t i = from; i < end; ++i) raw(items[i]);
+  return this->end();
 }
 
 JsonBuilder& JsonBuilder::raw(std::string_view json) {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/document/document.h"
 
@@ -64,6 +65,10 @@ class JsonBuilder {
     return key(name).string_or_null(text);
   }
   JsonBuilder& raw_field(std::string_view name, std::string_view json) { return key(name).raw(json); }
+  // key(name) then an array of the texts [from, from + count) of `items` (each already
+  // JSON), cut at the end of `items`: one page of a kept list.
+  JsonBuilder& raw_page(std::string_view name, const std::vector<std::string>& items, std::size_t from,
+                        std::size_t count);
 
   // The JSON text so far; take() when every container is closed.
   const std::string& text() const { return out_; }
