@@ -22,6 +22,10 @@
 //   in UTF-16 units as the editor counts them, applied in order → {"textId": the
 //   edited text's id, "length": its UTF-16 length}. The base text is released,
 //   also when the edits do not fit it (the page then sends the text itself).
+// text_piece — args {"textId": n, "start": byte offset, "maxBytes": n (optional,
+//   8 MiB)} → {"start", "end": byte offsets of the piece, "size": the text's
+//   bytes, "length": the piece's UTF-16 length}, the piece as the body: a held
+//   text brought into the page a few MB at a time (text_piece.h).
 // validate_json_text — body: the text, or args {"documentId": n} for a stored
 //   document (one parse per text version). → {"ok": true, "markup": bool} or
 //   {"ok": false, "reason": text}; a text above the 50 MB ceiling is not
@@ -43,6 +47,7 @@
 #include "core/api/document_store.h"
 #include "core/api/registry.h"
 #include "core/api/text_answer.h"
+#include "core/api/text_piece.h"
 #include "core/common/text.h"
 #include "core/document/kind_name.h"
 #include "core/document/limits.h"
@@ -137,6 +142,23 @@ CallOutput text_edit(const CallInput& in) {
   return held_text_answer(std::make_shared<const std::string>(std::move(applied).value()), in.documents);
 }
 
+constexpr std::size_t kDefaultPieceBytes = 8 * 1024 * 1024;
+
+CallOutput text_piece_call(const CallInput& in) {
+  if (!in.held_body) return CallOutput::failure("text_piece names a text the host holds (textId)");
+  const std::string_view text = in.body;
+  TextPiece piece = text_piece(text, *in.args.count("start"), in.args.count("maxBytes").value_or(kDefaultPieceBytes));
+  std::string_view bytes = text.substr(piece.start, piece.end - piece.start);
+  JsonBuilder b;
+  b.begin_object()
+      .field("start", piece.start)
+      .field("end", piece.end)
+      .field("size", text.size())
+      .field("length", utf16_length(bytes))
+      .end();
+  return CallOutput::bulk(b.take(), std::string(bytes));
+}
+
 CallOutput validation_failure(std::string_view reason, bool too_large = false) {
   JsonBuilder b;
   b.begin_object().field("ok", false);
@@ -207,6 +229,7 @@ void register_document_calls(std::vector<CallEntry>& table) {
       // Ordered with the parses, so a parse naming the held or edited text finds it.
       {"hold_text", Lane::Parse, {}, hold_text, "Holds the body text in the host; answers its textId and UTF-16 length"},
       {"text_edit", Lane::Parse, {{"textId", C}, {"edits", ArgType::Array}}, text_edit, "Replays the editor's changes on a text the host holds"},
+      {"text_piece", Lane::Pool, {{"textId", C}, {"start", C}, {"maxBytes", C, kOptional}}, text_piece_call, "A piece of a text the host holds, cut on a character boundary"},
       {"validate_json_text", Lane::Pool, {{"documentId", C, kOptional}}, validate_text_call, "Applies the document limits and the markup check to the body"},
       {"beautify_text", Lane::Pool, {}, text_action(beautify_text), "Beautify: indented JSON, strings holding JSON unwrapped"},
       {"minify_text", Lane::Pool, {}, text_action(minify_text), "Minify: compact JSON, or white space collapsed outside strings"},

@@ -4,8 +4,10 @@
 //   lines} (held_output.h); a newer request kills the filter still running.
 // jq_close {} stops the worker and forgets the held outputs (the JQ tab went away).
 // query_copy {outputId} puts a held output on the clipboard → {bytes}.
-// file_read {path} → {size, textId?} with the file's text as body (a big one held
-//   for the page to name); file_write {path} with the text as body → null. Both
+// file_read {path, hold?} → {size, textId?} with the file's text as body (a big one held
+//   for the page to name); with hold true a big text stays in the host alone →
+//   {size, textId, length: its UTF-16 length}, for the page to fetch by
+//   text_piece without one long answer holding it up; file_write {path} with the text as body → null. Both
 //   serve only paths the user chose in this run.
 // export_save {format, fileName?, table?} with the JSON text as body (or textId):
 //   the export is written off the main thread, then the save dialog asks where
@@ -28,6 +30,7 @@
 #include <memory>
 
 #include "core/api/document_store.h"
+#include "core/common/text.h"
 #include "core/document/json_builder.h"
 #include "core/document/parse.h"
 #include "core/query/held_output.h"
@@ -59,7 +62,9 @@ CallOutput file_read(const CallInput& in) {
   b.begin_object().field("size", text.value().size());
   if (text.value().size() < DocumentStore::kHeldTextMinBytes) return CallOutput::bulk(b.end().take(), std::move(text.value()));
   auto held = std::make_shared<const std::string>(std::move(text.value()));
-  b.field("textId", in.documents.add_text(held)).end();
+  b.field("textId", in.documents.add_text(held));
+  if (in.args.boolean("hold").value_or(false)) return CallOutput::result(b.field("length", utf16_length(*held)).end().take());
+  b.end();
   return CallOutput::bulk(b.take(), *held);
 }
 
@@ -160,7 +165,7 @@ const std::vector<HostCall>& host_calls() {
         {{"export_save", W, {{"format", S}, {"fileName", S, kOptional}, {"table", S, kOptional}}, export_write, "Writes an export and saves it where the user chooses"}, export_save_where},
         {{"image_save", W, {{"fileName", S}}, save_as_is, "Saves the body (an image the page drew) where the user chooses"}, export_save_where},
         {{"text_save", W, {{"fileName", S}}, save_as_is, "Saves the body (or the held text textId) as it is where the user chooses"}, export_save_where},
-        {{"file_read", W, {{"path", S}}, file_read, "Reads a file the user chose; its text as the body"}},
+        {{"file_read", W, {{"path", S}, {"hold", ArgType::Bool, kOptional}}, file_read, "Reads a file the user chose; its text as the body"}},
         {{"file_write", W, {{"path", S}}, file_write, "Writes the body to a file the user chose"}},
         {{"jq_close", W, {}, jq_close, "Stops the jq worker and forgets the held query outputs"}},
         {{"jq_ping", W, {}, jq_ping, "Starts the jq worker if needed: {error: null} once its engine is ready"}},
