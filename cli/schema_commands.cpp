@@ -26,11 +26,7 @@ constexpr const char* kUsage =
     "schema validate --schema S [--formats] [DATA] | generate [DATA] | mock [--profile P] [--count N] [--seed S] "
     "[--now MS] [SCHEMA] | library [NAME]";
 
-int usage_error(std::string_view message) {
-  write_error(message);
-  write_error(std::string("Usage: quillon-cli ") + kUsage);
-  return 2;
-}
+int usage_error(std::string_view message) { return write_usage_error(kUsage, message); }
 
 std::optional<std::string> read_or_report(const std::string& path) {
   auto input = read_input(path);
