@@ -26,12 +26,17 @@ function typeExpression(h, value) {
     input.dispatchEvent(new Event('input', { bubbles: true }));`, value);
 }
 
-/** The numbered lines once they equal `expected` (or the last seen, on timeout). */
+/** The numbered lines once they equal `expected`; on timeout, what the panel showed instead. */
 async function linesBecome(h, expected) {
   const script = `const rows = Array.from(document.querySelectorAll('[data-testid=query-line]'));
     const lines = rows.map((r) => [r.children[0].textContent, r.children[1].textContent]);
-    return JSON.stringify(lines) === arguments[0] ? lines : false;`;
-  return waitFor(h, script, 15000, JSON.stringify(expected));
+    const text = (id) => document.querySelector('[data-testid=' + id + ']')?.textContent ?? null;
+    return { match: JSON.stringify(lines) === arguments[0], lines, input: document.querySelector('[data-testid=query-input]')?.value,
+      status: text('query-status-left'), error: text('query-error') };`;
+  let seen;
+  await h.driver.wait(async () => (seen = await h.driver.executeScript(script, JSON.stringify(expected))).match, 15000)
+    .catch((e) => { throw new Error(`${e.message}\n  expected: ${JSON.stringify(expected)}\n  panel: ${JSON.stringify(seen)}`); });
+  return seen.lines;
 }
 
 /** The jq worker processes started by this test's window, busiest first. */
