@@ -28,6 +28,8 @@ const STEPS = [
   ['node_graph', './window/node_graph.mjs', 'default'],
   ['query', './window/query.mjs', 'default'],
   ['galaxy', './window/galaxy.mjs', 'default'],
+  // How a big held text crosses into the page: whole or in pieces.
+  ['crossing', './window/crossing.mjs', 'default'],
   // Leaves the workspace for the structural diff screen and comes back.
   ['diff', './window/diff.mjs', 'default'],
   // Below: steps that replace the big document's text.

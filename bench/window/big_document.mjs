@@ -4,6 +4,7 @@
 // actions (Beautify, Minify, Fix) and Undo of each, typing at the end and in the
 // middle, and the memory of the whole program. Every whole-text result is hashed
 // against the core's own answer (quillon-cli call): a difference fails the run.
+// QUILLON_BENCH_BIG=open runs the open alone.
 import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync, writeFileSync, statSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -69,6 +70,8 @@ function programProcesses(root) {
   return found;
 }
 
+// QUILLON_BENCH_BIG=open: only the open of each document.
+const openOnly = process.env.QUILLON_BENCH_BIG === 'open';
 const mb = (bytes) => `${(bytes / 1e6).toFixed(0)} MB`;
 const load = () => readFileSync('/proc/loadavg', 'utf8').split(' ')[0];
 
@@ -97,22 +100,24 @@ async function variant(b, label, file) {
   // Open, in dual mode: the editor and the tree side by side.
   await h.quit();
   await h.launch([file]);
-  await h.driver.executeScript(`window.__open = { first: 0, line: 0, rows: 0, gap: 0, last: 0, settled: 0, on: true };
+  await h.driver.executeScript(`window.__open = { first: 0, line: 0, rows: 0, gap: 0, last: 0, settled: 0, whole: 0, on: true };
     const o = window.__open;
     const tick = (now) => {
       if (o.first === 0) o.first = now; else o.gap = Math.max(o.gap, now - o.last);
       o.last = now;
       if (!o.line && document.querySelector('[data-testid=code-editor] .view-line')?.textContent.trim()) o.line = now;
       if (!o.rows && document.querySelector('[data-testid=dual-view-pane] [data-testid=tree-row]:not(.pending)')) o.rows = now;
-      if (!o.settled && o.line && o.rows && window.__quillon.workspace.get().text.length === ${original.length}) o.settled = now;
+      if (!o.whole && ${EDITOR}?.getModel()?.getValueLength() === ${original.length}) o.whole = now;
+      if (!o.settled && o.line && o.rows && o.whole && window.__quillon.workspace.get().text.length === ${original.length}) o.settled = now;
       if (o.on) requestAnimationFrame(tick);
     };
     requestAnimationFrame(tick);`);
   await b.until('const o = window.__open; return o.settled > 0 && performance.now() - o.settled > 1000');
   const open = await h.driver.executeScript('window.__open.on = false; return window.__open');
   log(`open ${mb(size)}: first editor line ${Math.round(open.line)} ms, first tree rows ${Math.round(open.rows)} ms after the page began; ` +
-    `all text in at ${Math.round(open.settled)} ms; longest stall ${Math.round(open.gap)} ms after the first frame (aim <= 2,000 ms, stall <= 100)`);
+    `the whole text in the editor at ${Math.round(open.whole)} ms, all settled at ${Math.round(open.settled)} ms; longest stall ${Math.round(open.gap)} ms after the first frame (aim <= 2,000 ms, stall <= 100)`);
   await h.driver.executeScript("localStorage.setItem('json-viewer-dual-mode', 'false'); window.dispatchEvent(new Event('quillon-editor-prefs'))");
+  if (openOnly) return;
 
   // Expand all and the last row, then the memory with the tree expanded.
   // Normal mode: the larger limits make the most rows.

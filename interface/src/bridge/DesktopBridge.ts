@@ -7,6 +7,7 @@
 import { core, servedByHost } from './core';
 import { errorText, hostChannel, type HostEventPayload } from './hostChannel';
 import { textArg, type TextArg, type TextVersion } from './textVersion';
+import { fetchHeldText } from './heldText';
 
 export type { HostEventPayload } from './hostChannel';
 
@@ -126,11 +127,13 @@ export async function readFile(path: string): Promise<string> {
 
 // Inside the window, file texts travel over the app:// scheme: the message channel
 // would stall the window for seconds on a file of 100 MB. The host keeps a big file's
-// text, so that the calls on it can name its version.
+// text, so that the calls on it can name its version, and hands it over in pieces.
 export async function readFileText(path: string): Promise<TextArg> {
   if (hostChannel() && servedByHost()) {
     try {
-      const { body, version } = await core.callBulk('file_read', { path });
+      const { result, body, version } = await core.callBulk<{ size?: unknown }>('file_read', { path, hold: true });
+      // A big file stays in the host and comes over in pieces.
+      if (body === null && version && typeof result?.size === 'number') return textArg(await fetchHeldText(core, version, result.size), version);
       return textArg(body ?? '', version ?? null);
     } catch (error) {
       throw errorText(error);

@@ -11,11 +11,14 @@ import { loadedEditor, useEditorLoaded } from './loadEditor';
 import type { HostTextMirror } from '../bridge/hostTextMirror';
 import { WholeTextHistory } from './wholeTextHistory';
 import { onFlushPendingEdits } from './pendingEdits';
+import { arrivingPreview, arrivingShare, onArrivingChange, takePreparedBuffer } from './arrivingText';
+import { t } from '../shell/LocaleService';
 
 export const DEFAULT_PLACEHOLDER = 'Paste or type your JSON here…';
 
-/** Above this many characters the editor drops what does not scale (wrapping, syntax markers). */
-export const LARGE_TEXT_CHARS = 5 * 1024 * 1024;
+import { LARGE_TEXT_CHARS } from './largeText';
+
+export { LARGE_TEXT_CHARS };
 
 /**
  * A large model is never copied to the language worker: the copy, the worker's own parse
@@ -23,8 +26,14 @@ export const LARGE_TEXT_CHARS = 5 * 1024 * 1024;
  * seconds on a 12 MB text, and the core checks the JSON already. The editor makes this
  * decision itself only from 50 MB, and only when a model is created, as here.
  */
-function keepFromWorker(model: Monaco.editor.ITextModel | null): void {
-  if (model && model.getValueLength() > LARGE_TEXT_CHARS) (model as unknown as { _isTooLargeForSyncing: boolean })._isTooLargeForSyncing = true;
+function keepFromWorker(model: Monaco.editor.ITextModel | null, always = false): void {
+  if (model && (always || model.getValueLength() > LARGE_TEXT_CHARS)) (model as unknown as { _isTooLargeForSyncing: boolean })._isTooLargeForSyncing = true;
+}
+
+/** What a model of `text` is made from: the buffer built while it arrived, when there is one. */
+function modelSource(text: string): string {
+  // The editor takes a prepared buffer wherever it takes a text.
+  return (takePreparedBuffer(text) ?? text) as unknown as string;
 }
 
 export type EditorLanguage =
@@ -51,6 +60,26 @@ export interface CodeEditorPaneProps {
   testId?: string;
   /** Keeps the host's copy of the text in step with the edits (the workspace editor). */
   mirror?: HostTextMirror;
+  /** While a big file's text arrives, shows its beginning read-only (the workspace editor). */
+  previewArriving?: boolean;
+}
+
+/** The first piece of an arriving text, while one arrives; null otherwise. */
+function useArrivingPreview(wanted: boolean): { text: string | null; share: number } {
+  const [state, setState] = useState(() => ({ text: wanted ? arrivingPreview() : null, share: arrivingShare() }));
+  useEffect(() => {
+    if (!wanted) return undefined;
+    const read = () => setState({ text: arrivingPreview(), share: arrivingShare() });
+    read();
+    const stop = onArrivingChange(read);
+    // The share is only a progress mark: it is read now and then, not on every piece.
+    const timer = setInterval(() => setState((s) => (s.text === null ? s : { ...s, share: arrivingShare() })), 250);
+    return () => {
+      stop();
+      clearInterval(timer);
+    };
+  }, [wanted]);
+  return state;
 }
 
 type Editor = Monaco.editor.IStandaloneCodeEditor;
@@ -71,6 +100,7 @@ export function CodeEditorPane({
   readOnly = false,
   testId = 'code-editor',
   mirror,
+  previewArriving = false,
 }: CodeEditorPaneProps) {
   const theme = useTheme();
   // The plain field stays when the component cannot load; the reason is kept for diagnosis.
@@ -84,6 +114,25 @@ export function CodeEditorPane({
   const latest = useRef({ onChange, readOnly, mirror });
   latest.current = { onChange, readOnly, mirror };
   const [ticks, setTicks] = useState<StripTick[]>([]);
+  const arriving = useArrivingPreview(previewArriving);
+  // The arriving text's beginning, shown read-only in a model of its own; `before` is
+  // the model it stands in front of, shown again (or replaced) when the text has come.
+  const previewing = useRef<{ model: Monaco.editor.ITextModel; before: Monaco.editor.ITextModel | null } | null>(null);
+  const endPreview = () => {
+    const editor = editorRef.current;
+    const shownPreview = previewing.current;
+    if (!editor || !shownPreview) return;
+    previewing.current = null;
+    applying.current = true;
+    try {
+      editor.setModel(shownPreview.before);
+      const large = (shownPreview.before?.getValueLength() ?? 0) > LARGE_TEXT_CHARS;
+      editor.updateOptions({ readOnly: latest.current.readOnly, wordWrap: large ? 'off' : 'on' });
+    } finally {
+      applying.current = false;
+    }
+    shownPreview.model.dispose();
+  };
   const [strip, setStrip] = useState({ top: 0, right: 0, width: MIN_STRIP_WIDTH, height: 0 });
 
 
@@ -94,8 +143,8 @@ export function CodeEditorPane({
     const { monaco } = module;
     const large = shown.current.length > LARGE_TEXT_CHARS;
     const editor = monaco.editor.create(host.current, {
-      value: shown.current,
-      language,
+      // A huge text that arrived in pieces has its buffer made already.
+      ...(large ? { model: monaco.editor.createModel(modelSource(shown.current), language) } : { value: shown.current, language }),
       theme: theme === 'dark' ? DARK_EDITOR_THEME : LIGHT_EDITOR_THEME,
       automaticLayout: true,
       minimap: { enabled: false },
@@ -194,11 +243,11 @@ export function CodeEditorPane({
     const removeHistory = module.addPaneHistory({
       undo: () => {
         const model = editor.getModel();
-        return !!model && !latest.current.readOnly && mine() && show(wholeText.undo(model));
+        return !!model && !previewing.current && !latest.current.readOnly && mine() && show(wholeText.undo(model));
       },
       redo: () => {
         const model = editor.getModel();
-        return !!model && !latest.current.readOnly && mine() && show(wholeText.redo(model));
+        return !!model && !previewing.current && !latest.current.readOnly && mine() && show(wholeText.redo(model));
       },
     });
 
@@ -232,6 +281,7 @@ export function CodeEditorPane({
     rebuildStrip();
 
     return () => {
+      endPreview();
       sendPending();
       removeFlusher();
       for (const subscription of subscriptions) subscription.dispose();
@@ -253,6 +303,8 @@ export function CodeEditorPane({
     if (value === shown.current) return;
     shown.current = value;
     if (!editor) return;
+    // The text that was arriving (or another) takes the place of the preview.
+    endPreview();
     const model = editor.getModel();
     if (!model) return;
     const large = value.length > LARGE_TEXT_CHARS;
@@ -266,7 +318,7 @@ export function CodeEditorPane({
       // The model replaced is kept for Undo.
       const module = large || model.getValueLength() > LARGE_TEXT_CHARS ? loadedEditor() : null;
       if (module) {
-        const created = module.monaco.editor.createModel(value, language);
+        const created = module.monaco.editor.createModel(modelSource(value), language);
         keepFromWorker(created);
         editor.setModel(created);
         if (history.current && !readOnly) history.current.replaced(model);
@@ -285,8 +337,33 @@ export function CodeEditorPane({
   }, [value, readOnly, language]);
 
   useEffect(() => {
-    editorRef.current?.updateOptions({ fontFamily, fontSize, readOnly });
+    editorRef.current?.updateOptions({ fontFamily, fontSize, readOnly: readOnly || !!previewing.current });
   }, [fontFamily, fontSize, readOnly]);
+
+  // While a big file arrives, its first piece is shown read-only; once the arrival ends
+  // the text itself has come in through `value` (above), or the previous text is back.
+  useEffect(() => {
+    const editor = editorRef.current;
+    const module = loadedEditor();
+    if (!editor || !module) return;
+    if (arriving.text === null) {
+      endPreview();
+      return;
+    }
+    if (previewing.current) return;
+    const model = module.monaco.editor.createModel(arriving.text, language);
+    // Only the beginning of a text: the language worker would mark its cut end as an error.
+    keepFromWorker(model, true);
+    previewing.current = { model, before: editor.getModel() };
+    applying.current = true;
+    try {
+      editor.updateOptions({ readOnly: true, wordWrap: 'off' });
+      editor.setModel(model);
+    } finally {
+      applying.current = false;
+    }
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [arriving.text, ready]);
 
   useEffect(() => {
     loadedEditor()?.monaco.editor.setTheme(theme === 'dark' ? DARK_EDITOR_THEME : LIGHT_EDITOR_THEME);
@@ -328,6 +405,20 @@ export function CodeEditorPane({
         />
       )}
       {ready && <div className="qn-code-editor-host" ref={host} />}
+      {ready && arriving.text !== null && (
+        <div
+          className="qn-code-editor-arriving"
+          data-testid={`${testId}-arriving`}
+          role="progressbar"
+          aria-label={t('workspace.textArriving')}
+          title={t('workspace.textArriving')}
+          aria-valuemin={0}
+          aria-valuemax={100}
+          aria-valuenow={Math.round(arriving.share * 100)}
+        >
+          <div className="qn-code-editor-arriving-bar" style={{ width: `${Math.round(arriving.share * 100)}%` }} />
+        </div>
+      )}
       {ready && (
         <div
           className="qn-error-strip"

@@ -16,6 +16,8 @@ import editorWorkerUrl from 'monaco-editor/editor/editor.worker?worker&url';
 import jsonWorkerUrl from 'monaco-editor/languages/features/json/json.worker?worker&url';
 import { RedoCommand, UndoCommand } from 'monaco-editor/editor/browser/editorExtensions';
 import { defineEditorThemes } from './editorThemes';
+import { measuredBuffer } from './arrivingBuffer';
+import { setBufferBuilder } from './arrivingText';
 
 // The window refuses workers started from app:// addresses, but runs them from blob:
 // addresses; each worker bundle is self-contained, so its text is started from a blob.
@@ -33,6 +35,7 @@ async function startWorker(url: string): Promise<Worker> {
 };
 
 defineEditorThemes(monaco);
+setBufferBuilder(measuredBuffer);
 json.jsonDefaults.setDiagnosticsOptions({ validate: true, allowComments: false, trailingCommas: 'error' });
 
 let validating = true;

@@ -21,6 +21,6 @@ describe('text lookup', () => {
   });
 
   it('holds the whole English dictionary', () => {
-    expect(countTexts(en)).toBe(558);
+    expect(countTexts(en)).toBe(559);
   });
 });

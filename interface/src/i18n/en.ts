@@ -162,6 +162,7 @@ export const en: Dictionary = {
       'Open the gear for appearance, compact toolbar, dual mode, editor font, and language. Compact mode hides action button labels so the toolbar stays icon-only. Dual mode shows the text editor beside Tree, Graph, Node, or Table. Drag the divider between the panes to resize them.',
   },
   workspace: {
+    textArriving: 'Loading the whole text\u2026',
     invalidJsonPrefix: 'Invalid JSON: ',
     autoFix: 'Click here to auto-fix \u2192',
     addJsonFirst: 'Please add JSON first!',

@@ -219,6 +219,7 @@ export function WorkspaceScreen({ ctx = defaultContext }: { ctx?: WorkspaceConte
               value={state.text}
               onChange={(text) => ctx.store.setText(text)}
               mirror={mirror}
+              previewArriving
               fontFamily={prefs.fontFamily}
               fontSize={prefs.fontSize}
             />
