@@ -4,7 +4,8 @@
 // actions (Beautify, Minify, Fix) and Undo of each, typing at the end and in the
 // middle, and the memory of the whole program. Every whole-text result is hashed
 // against the core's own answer (quillon-cli call): a difference fails the run.
-// QUILLON_BENCH_BIG=open runs the open alone.
+// QUILLON_BENCH_BIG picks parts after the open: tree, actions, typing (all by default;
+// "open" alone runs the open alone).
 import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync, writeFileSync, statSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -71,7 +72,7 @@ function programProcesses(root) {
 }
 
 // QUILLON_BENCH_BIG=open: only the open of each document.
-const openOnly = process.env.QUILLON_BENCH_BIG === 'open';
+const parts = (process.env.QUILLON_BENCH_BIG ?? 'tree,actions,typing').split(',').map((p) => p.trim());
 const mb = (bytes) => `${(bytes / 1e6).toFixed(0)} MB`;
 const load = () => readFileSync('/proc/loadavg', 'utf8').split(' ')[0];
 
@@ -117,74 +118,78 @@ async function variant(b, label, file) {
   log(`open ${mb(size)}: first editor line ${Math.round(open.line)} ms, first tree rows ${Math.round(open.rows)} ms after the page began; ` +
     `the whole text in the editor at ${Math.round(open.whole)} ms, all settled at ${Math.round(open.settled)} ms; longest stall ${Math.round(open.gap)} ms after the first frame (aim <= 2,000 ms, stall <= 100)`);
   await h.driver.executeScript("localStorage.setItem('json-viewer-dual-mode', 'false'); window.dispatchEvent(new Event('quillon-editor-prefs'))");
-  if (openOnly) return;
 
   // Expand all and the last row, then the memory with the tree expanded.
   // Normal mode: the larger limits make the most rows.
-  if (await h.driver.executeScript('return window.__quillon.workspace.get().performanceMode')) await b.click('action-performance');
-  await b.click('tab-tree');
-  await b.until("return document.querySelector('[data-testid=tree-view]')?.dataset.treeStatus === 'open'");
-  const rowsBefore = await h.driver.executeScript("return Number(document.querySelector('[data-testid=tree-rows]').dataset.rowCount)");
-  const expand = await b.measured(() => b.click('tree-expand-all'),
-    `return Number(document.querySelector('[data-testid=tree-rows]').dataset.rowCount) > ${rowsBefore}`);
-  const rowCount = await h.driver.executeScript("return Number(document.querySelector('[data-testid=tree-rows]').dataset.rowCount)");
-  const end = await b.measured(
-    () => h.driver.executeScript("const l = document.querySelector('[data-testid=tree-rows]'); l.scrollTop = l.scrollHeight"),
-    `return !!document.querySelector('[data-testid=tree-row][data-index="${rowCount - 1}"]')`);
-  log(`Expand all: ${expand.ms} ms to ${rowCount} rows, stall ${expand.gap} ms; to the last row: ${end.ms} ms, stall ${end.gap} ms (aim <= 100 stall)`);
-  const processes = programProcesses(h.driverProc.pid).map((p) => ({ ...p, rss: rss(p.pid) }));
-  const of = (name) => processes.filter((p) => p.name.startsWith(name)).reduce((sum, p) => sum + p.rss, 0);
-  const host = of('quillon');
-  const web = of('WebKitWebProces');
-  const network = of('WebKitNetworkPr');
-  log(`memory with the tree expanded: host ${mb(host)} + web ${mb(web)} = ${mb(host + web)}, ${((host + web) / size).toFixed(1)}x the file ` +
-    `(network process ${mb(network)} more) (aim <= 6x)`);
+  if (parts.includes('tree')) {
+    if (await h.driver.executeScript('return window.__quillon.workspace.get().performanceMode')) await b.click('action-performance');
+    await b.click('tab-tree');
+    await b.until("return document.querySelector('[data-testid=tree-view]')?.dataset.treeStatus === 'open'");
+    const rowsBefore = await h.driver.executeScript("return Number(document.querySelector('[data-testid=tree-rows]').dataset.rowCount)");
+    const expand = await b.measured(() => b.click('tree-expand-all'),
+      `return Number(document.querySelector('[data-testid=tree-rows]').dataset.rowCount) > ${rowsBefore}`);
+    const rowCount = await h.driver.executeScript("return Number(document.querySelector('[data-testid=tree-rows]').dataset.rowCount)");
+    const end = await b.measured(
+      () => h.driver.executeScript("const l = document.querySelector('[data-testid=tree-rows]'); l.scrollTop = l.scrollHeight"),
+      `return !!document.querySelector('[data-testid=tree-row][data-index="${rowCount - 1}"]')`);
+    log(`Expand all: ${expand.ms} ms to ${rowCount} rows, stall ${expand.gap} ms; to the last row: ${end.ms} ms, stall ${end.gap} ms (aim <= 100 stall)`);
+    const processes = programProcesses(h.driverProc.pid).map((p) => ({ ...p, rss: rss(p.pid) }));
+    const of = (name) => processes.filter((p) => p.name.startsWith(name)).reduce((sum, p) => sum + p.rss, 0);
+    const host = of('quillon');
+    const web = of('WebKitWebProces');
+    const network = of('WebKitNetworkPr');
+    log(`memory with the tree expanded: host ${mb(host)} + web ${mb(web)} = ${mb(host + web)}, ${((host + web) / size).toFixed(1)}x the file ` +
+      `(network process ${mb(network)} more) (aim <= 6x)`);
+  }
 
   // The whole-text actions, each undone again.
-  await b.click('tab-text');
-  await b.until(`return !!${EDITOR}`);
-  const action = async (name, testId, expected, before) => {
-    // The one-line text is already minified: Minify leaves it, and there is nothing to undo.
-    if (expected === before) {
-      await b.click(testId);
-      await b.sleep(3000);
-      log(`${name}: no change (the text is already its result)`);
-      return check(name, expected);
-    }
-    const r = await b.measured(() => b.click(testId), editorLengthIs(expected.length));
-    log(`${name}: ${r.ms} ms; longest stall ${r.gap} ms (aim <= 1,500 ms, stall <= 100)`);
-    await check(name, expected);
-    const undo = await b.measured(() => h.driver.executeScript(`const e = ${EDITOR}; e.focus(); e.trigger('keyboard', 'undo', null)`), editorLengthIs(before.length), 60000)
-      .catch(() => null);
-    if (!undo) {
-      b.fail(`${label}: Undo of ${name} did not bring the text back`);
-      return false;
-    }
-    log(`Undo of ${name}: ${undo.ms} ms; longest stall ${undo.gap} ms (aim <= 1,500 ms, stall <= 100)`);
-    return check(`Undo of ${name}`, before);
-  };
-  const pretty = coreAnswer('beautify_text', file);
-  const compact = coreAnswer('minify_text', file);
-  let ok = await action('Beautify', 'action-beautify', pretty, original);
-  if (ok) ok = await action('Minify', 'action-minify', compact, original);
-  if (ok) {
-    // Fix needs a damaged text: one comma before the closing bracket.
-    const cut = original.lastIndexOf(']');
-    const damaged = `${original.slice(0, cut)},${original.slice(cut)}`;
-    writeFileSync(`${file}.damaged`, damaged);
-    const repaired = coreAnswer('repair_json', `${file}.damaged`);
-    await h.driver.executeScript(`const e = ${EDITOR}; const p = e.getModel().getPositionAt(${cut});
-      e.executeEdits('bench', [{ range: { startLineNumber: p.lineNumber, startColumn: p.column, endLineNumber: p.lineNumber, endColumn: p.column }, text: ',' }]);`);
-    await b.until(editorLengthIs(damaged.length));
-    // Undo of Fix leaves the damaged text, which no view can parse: Redo brings the fix back.
-    if (await action('Fix', 'action-fix', repaired, damaged)) {
-      await h.driver.executeScript(`const e = ${EDITOR}; e.focus(); e.trigger('keyboard', 'redo', null)`);
-      await b.until(editorLengthIs(repaired.length), 60000);
+  if (parts.includes('actions')) {
+    await b.click('tab-text');
+    await b.until(`return !!${EDITOR}`);
+    const action = async (name, testId, expected, before) => {
+      // The one-line text is already minified: Minify leaves it, and there is nothing to undo.
+      if (expected === before) {
+        await b.click(testId);
+        await b.sleep(3000);
+        log(`${name}: no change (the text is already its result)`);
+        return check(name, expected);
+      }
+      const r = await b.measured(() => b.click(testId), editorLengthIs(expected.length));
+      log(`${name}: ${r.ms} ms; longest stall ${r.gap} ms (aim <= 1,500 ms, stall <= 100)`);
+      await check(name, expected);
+      const undo = await b.measured(() => h.driver.executeScript(`const e = ${EDITOR}; e.focus(); e.trigger('keyboard', 'undo', null)`), editorLengthIs(before.length), 60000)
+        .catch(() => null);
+      if (!undo) {
+        b.fail(`${label}: Undo of ${name} did not bring the text back`);
+        return false;
+      }
+      log(`Undo of ${name}: ${undo.ms} ms; longest stall ${undo.gap} ms (aim <= 1,500 ms, stall <= 100)`);
+      return check(`Undo of ${name}`, before);
+    };
+    const pretty = coreAnswer('beautify_text', file);
+    const compact = coreAnswer('minify_text', file);
+    let ok = await action('Beautify', 'action-beautify', pretty, original);
+    if (ok) ok = await action('Minify', 'action-minify', compact, original);
+    if (ok) {
+      // Fix needs a damaged text: one comma before the closing bracket.
+      const cut = original.lastIndexOf(']');
+      const damaged = `${original.slice(0, cut)},${original.slice(cut)}`;
+      writeFileSync(`${file}.damaged`, damaged);
+      const repaired = coreAnswer('repair_json', `${file}.damaged`);
+      await h.driver.executeScript(`const e = ${EDITOR}; const p = e.getModel().getPositionAt(${cut});
+        e.executeEdits('bench', [{ range: { startLineNumber: p.lineNumber, startColumn: p.column, endLineNumber: p.lineNumber, endColumn: p.column }, text: ',' }]);`);
+      await b.until(editorLengthIs(damaged.length));
+      // Undo of Fix leaves the damaged text, which no view can parse: Redo brings the fix back.
+      if (await action('Fix', 'action-fix', repaired, damaged)) {
+        await h.driver.executeScript(`const e = ${EDITOR}; e.focus(); e.trigger('keyboard', 'redo', null)`);
+        await b.until(editorLengthIs(repaired.length), 60000);
+      }
     }
   }
 
   // Typing: each key's handling and its frame, at the end and in the middle. A view
   // opened first parses the text, so the host holds it to replay the keys on.
+  if (!parts.includes('typing')) return;
   await b.click('tab-tree');
   await b.until("return document.querySelector('[data-testid=tree-view]')?.dataset.treeStatus === 'open' && !!window.__quillon.workspace.get().textVersion");
   await b.click('tab-text');

@@ -37,7 +37,8 @@
 //   (see TextActionResult), "detail": the parser's message for "invalidJson",
 //   "offerFix": bool}; when changed, the new text is the bulk
 //   body of the answer (no body means the new text is empty); a new text of
-//   256 KiB or more is also held under "textId".
+//   256 KiB or more is also held under "textId", and with {"hold": true} only
+//   held: no body, its UTF-16 "length" instead (text_answer.h).
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -213,7 +214,7 @@ CallHandler text_action(TextActionResult (*action)(std::string_view)) {
         .field("detail", r.detail)
         .field("offerFix", r.offer_fix);
     if (!r.text) return CallOutput::result(b.end().take());
-    return text_answer(b, std::move(*r.text), in.documents);
+    return text_answer(b, std::move(*r.text), in.documents, in.args.boolean("hold").value_or(false));
   };
 }
 
@@ -231,10 +232,10 @@ void register_document_calls(std::vector<CallEntry>& table) {
       {"text_edit", Lane::Parse, {{"textId", C}, {"edits", ArgType::Array}}, text_edit, "Replays the editor's changes on a text the host holds"},
       {"text_piece", Lane::Pool, {{"textId", C}, {"start", C}, {"maxBytes", C, kOptional}}, text_piece_call, "A piece of a text the host holds, cut on a character boundary"},
       {"validate_json_text", Lane::Pool, {{"documentId", C, kOptional}}, validate_text_call, "Applies the document limits and the markup check to the body"},
-      {"beautify_text", Lane::Pool, {}, text_action(beautify_text), "Beautify: indented JSON, strings holding JSON unwrapped"},
-      {"minify_text", Lane::Pool, {}, text_action(minify_text), "Minify: compact JSON, or white space collapsed outside strings"},
-      {"stringify_text", Lane::Pool, {}, text_action(stringify_text), "Stringify: the JSON string literal of the compact JSON"},
-      {"unstringify_text", Lane::Pool, {}, text_action(unstringify_text), "Parse: the content of a JSON string"},
+      {"beautify_text", Lane::Pool, {{"hold", B, kOptional}}, text_action(beautify_text), "Beautify: indented JSON, strings holding JSON unwrapped"},
+      {"minify_text", Lane::Pool, {{"hold", B, kOptional}}, text_action(minify_text), "Minify: compact JSON, or white space collapsed outside strings"},
+      {"stringify_text", Lane::Pool, {{"hold", B, kOptional}}, text_action(stringify_text), "Stringify: the JSON string literal of the compact JSON"},
+      {"unstringify_text", Lane::Pool, {{"hold", B, kOptional}}, text_action(unstringify_text), "Parse: the content of a JSON string"},
   });
 }
 

@@ -27,14 +27,14 @@ CallOutput repair_call(const CallInput& in) {
   for (const std::string& change : outcome.repair.changes) b.string(change);
   b.end();
   if (!outcome.replaces_text) return CallOutput::result(b.end().take());
-  return text_answer(b, std::move(outcome.repair.fixed), in.documents);
+  return text_answer(b, std::move(outcome.repair.fixed), in.documents, in.args.boolean("hold").value_or(false));
 }
 
 }  // namespace
 
 void register_repair_calls(std::vector<CallEntry>& table) {
   table.insert(table.end(), {
-      {"repair_json", Lane::Pool, {}, repair_call, "Fix action: repairs the body text; answers status, notice, message, replace, success, changes, and the text that replaces the editor's as the body"},
+      {"repair_json", Lane::Pool, {{"hold", ArgType::Bool, kOptional}}, repair_call, "Fix action: repairs the body text; answers status, notice, message, replace, success, changes, and the text that replaces the editor's as the body"},
   });
 }
 

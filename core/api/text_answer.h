@@ -11,7 +11,10 @@
 namespace quillon {
 
 // `fields` is the answer's object, still open; this adds "textId" when the text
-// is held, closes it and answers with `text` as the body.
-CallOutput text_answer(JsonBuilder& fields, std::string text, DocumentStore& documents);
+// is held, closes it and answers with `text` as the body. With `hold` (the call's
+// "hold" argument) a held text is not sent at all: the answer gives its "length"
+// in UTF-16 units and the page fetches it in pieces (text_piece), since one answer
+// of 100 MB holds the page for seconds.
+CallOutput text_answer(JsonBuilder& fields, std::string text, DocumentStore& documents, bool hold = false);
 
 }  // namespace quillon

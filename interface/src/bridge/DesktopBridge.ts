@@ -131,9 +131,9 @@ export async function readFile(path: string): Promise<string> {
 export async function readFileText(path: string): Promise<TextArg> {
   if (hostChannel() && servedByHost()) {
     try {
-      const { result, body, version } = await core.callBulk<{ size?: unknown }>('file_read', { path, hold: true });
+      const { body, version } = await core.callBulk('file_read', { path, hold: true });
       // A big file stays in the host and comes over in pieces.
-      if (body === null && version && typeof result?.size === 'number') return textArg(await fetchHeldText(core, version, result.size), version);
+      if (body === null && version) return textArg(await fetchHeldText(core, version), version);
       return textArg(body ?? '', version ?? null);
     } catch (error) {
       throw errorText(error);

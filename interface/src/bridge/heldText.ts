@@ -31,19 +31,17 @@ interface PieceAnswer {
   size: number;
 }
 
-/** The whole held text of `version` (`size` bytes in the host), fetched piece by piece. */
-export async function fetchHeldText(
-  client: Pick<CoreClient, 'callBulk'>,
-  version: TextVersion,
-  size: number,
-  pieceBytes = PIECE_BYTES,
-): Promise<string> {
+/** The whole held text of `version`, fetched piece by piece. */
+export async function fetchHeldText(client: Pick<CoreClient, 'callBulk'>, version: TextVersion, pieceBytes = PIECE_BYTES): Promise<string> {
   const sink = sinkFactory?.(version.length) ?? null;
   const pieces: string[] = [];
   try {
-    for (let start = 0; start < size; ) {
+    for (let start = 0, size = 1; start < size; ) {
       const { result, body } = await client.callBulk<PieceAnswer>('text_piece', { textId: version.id, start, maxBytes: pieceBytes });
-      if (!result || typeof result.end !== 'number' || result.end <= start) throw new Error('The host answered text_piece without progress.');
+      if (!result || typeof result.end !== 'number' || typeof result.size !== 'number') throw new Error('The host answered text_piece in an unexpected form.');
+      // An empty text is one empty piece; any other piece moves on.
+      if (result.end <= start && result.size > start) throw new Error('The host answered text_piece without progress.');
+      size = result.size;
       const piece = body ?? '';
       pieces.push(piece);
       sink?.piece(piece);

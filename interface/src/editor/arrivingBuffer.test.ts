@@ -23,14 +23,14 @@ function hostHolding(text: string, failAt = -1) {
       const start = args.start as number;
       if (start === failAt) throw new Error('gone');
       const end = Math.min(text.length, start + (args.maxBytes as number));
-      return { result: { end } as T, body: text.slice(start, end) };
+      return { result: { end, size: text.length } as T, body: text.slice(start, end) };
     },
   };
 }
 
 const big = (line: string) => line.repeat(Math.ceil((LARGE_TEXT_CHARS + 1) / line.length));
 const arrive = (text: string, pieceChars: number, failAt = -1) =>
-  fetchHeldText(hostHolding(text, failAt), { id: 1, length: text.length }, text.length, pieceChars);
+  fetchHeldText(hostHolding(text, failAt), { id: 1, length: text.length }, pieceChars);
 
 afterEach(() => setBufferBuilder(measuredBuffer));
 

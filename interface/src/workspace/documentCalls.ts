@@ -2,7 +2,8 @@
 // named by its version while the host holds it, and travels as the bulk body otherwise;
 // answers that are texts come back as the bulk body too, with the version the host
 // keeps them under when they are big.
-import { core, type CallOptions, type CoreClient } from '../bridge/core';
+import { core, type CallOptions, type CoreClient, type CoreReply } from '../bridge/core';
+import { fetchHeldText } from '../bridge/heldText';
 import { errorText } from '../bridge/hostChannel';
 import type { TextChange } from '../bridge/hostTextMirror';
 import type { TextArg, TextVersion } from '../bridge/textVersion';
@@ -103,6 +104,16 @@ function stringOr(value: unknown, fallback: string): string {
 }
 
 export function createDocumentCalls(client: CoreClient = core) {
+  /**
+   * A call whose answer may be a new text: a big one stays in the host ("hold") and
+   * comes over in pieces, so that its arrival does not hold the page.
+   */
+  async function callForText<T>(name: string, text: TextArg): Promise<CoreReply<T>> {
+    const reply = await client.callBulk<T>(name, { hold: true }, text);
+    if (reply.body !== null || !reply.version) return reply;
+    return { ...reply, body: await fetchHeldText(client, reply.version) };
+  }
+
   return {
     /**
      * Parses on the core's ordered parse lane; the Document stays in the host. The core
@@ -139,7 +150,7 @@ export function createDocumentCalls(client: CoreClient = core) {
       };
     },
     async transform(action: TextAction, text: TextArg): Promise<TransformReply> {
-      const { result, body, version } = await client.callBulk<Record<string, unknown> | null>(ACTION_CALLS[action], {}, text);
+      const { result, body, version } = await callForText<Record<string, unknown> | null>(ACTION_CALLS[action], text);
       const notice = typeof result?.notice === 'string' && NOTICES.includes(result.notice) ? result.notice : 'none';
       return {
         changed: result?.changed === true,
@@ -151,7 +162,7 @@ export function createDocumentCalls(client: CoreClient = core) {
       };
     },
     async repair(text: TextArg): Promise<RepairReply> {
-      const { result, body, version } = await client.callBulk<Record<string, unknown> | null>('repair_json', {}, text);
+      const { result, body, version } = await callForText<Record<string, unknown> | null>('repair_json', text);
       const status = typeof result?.status === 'string' && FIX_STATUSES.includes(result.status) ? result.status : 'failed';
       return {
         status: status as FixStatus,

@@ -78,3 +78,42 @@ TEST(TextPiece, CallAnswersAPieceOfAHeldText) {
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// A whole-text action asked to hold its big answer sends no body: the page fetches
+// the held text in pieces, and they make the same text the body would have been.
+TEST(TextPiece, HeldAnswersSendNoBodyAndComeBackInPieces) {
+  std::string text = "[";
+  for (int i = 0; i < 40000; ++i) text += (i ? ",{\"k\":\"\xC3\xA9" : "{\"k\":\"\xC3\xA9") + std::to_string(i) + "\"}";
+  text += "]";
+  for (const char* name : {"beautify_text", "repair_json"}) {
+    DocumentStore store;
+    CallOutput sent = call(name, "{}", name == std::string("repair_json") ? text + "," : text, store);
+    ASSERT_TRUE(sent.ok) << sent.error;
+    ASSERT_GE(sent.body.size(), DocumentStore::kHeldTextMinBytes) << name;
+
+    CallOutput held = call(name, R"({"hold":true})", name == std::string("repair_json") ? text + "," : text, store);
+    ASSERT_TRUE(held.ok) << held.error;
+    EXPECT_TRUE(held.body.empty()) << name;
+    auto answer = parse_json(held.json);
+    ASSERT_TRUE(answer.ok());
+    Args fields(answer.value());
+    ASSERT_TRUE(fields.count("textId") && fields.count("length")) << held.json;
+    EXPECT_EQ(*fields.count("length"), sent.body.size() - 40000) << name;  // each é is 2 bytes, 1 unit
+
+    std::string joined;
+    const std::string id = std::to_string(*fields.count("textId"));
+    for (std::size_t at = 0; at < sent.body.size();) {
+      CallOutput piece = call("text_piece", R"({"textId":)" + id + R"(,"start":)" + std::to_string(at) + R"(,"maxBytes":65536})", "", store);
+      ASSERT_TRUE(piece.ok) << piece.error;
+      joined += piece.body;
+      at += piece.body.size();
+    }
+    EXPECT_EQ(joined, sent.body) << name;
+  }
+}
+
+}  // namespace
+}  // namespace quillon
