@@ -3,6 +3,7 @@
 import { useSyncExternalStore } from 'react';
 import { core } from '../bridge/core';
 import { textArg, type TextArg, type TextVersion } from '../bridge/textVersion';
+import { LARGE_TEXT_CHARS } from '../editor/largeText';
 
 export type WorkspaceTab = 'text' | 'viewer' | 'stats' | 'jq';
 export type ViewType = 'tree' | 'graph' | 'node' | 'table';
@@ -76,6 +77,13 @@ export const INITIAL_STATE: WorkspaceState = {
 type Listener = () => void;
 
 /**
+ * Huge texts replaced as a whole (by an action, a file) whose host copies are kept: the
+ * editor keeps their models for Undo (as many as this), Undo brings such a text back,
+ * and its next parse, action or save names it instead of sending 100 MB again.
+ */
+export const KEPT_REPLACED_VERSIONS = 2;
+
+/**
  * `release` tells the host that a text version is no longer named by anyone: the text
  * changed, or a newer version of it came.
  */
@@ -87,6 +95,18 @@ export function createWorkspaceStore(initial: WorkspaceState = INITIAL_STATE, re
   const textListeners = new Set<(text: string) => void>();
   /** Once per run: the launch file is opened at the first start of the screen only. */
   let launchFileHandled = false;
+  let replaced: Array<{ text: string; version: TextVersion }> = [];
+
+  const keepReplaced = (text: string, version: TextVersion) => {
+    replaced.push({ text, version });
+    while (replaced.length > KEPT_REPLACED_VERSIONS) release((replaced.shift() as { version: TextVersion }).version);
+  };
+  /** The kept version of exactly `text`, taken out of the kept ones; null when none. */
+  const recall = (text: string): TextVersion | null => {
+    // The lengths first: comparing two long texts is a pass over both.
+    const at = replaced.findIndex((kept) => kept.version.length === text.length && kept.text === text);
+    return at < 0 ? null : replaced.splice(at, 1)[0].version;
+  };
 
   const emit = () => {
     for (const listener of listeners) listener();
@@ -108,10 +128,14 @@ export function createWorkspaceStore(initial: WorkspaceState = INITIAL_STATE, re
       if (text === state.text && Object.keys(patch).length === 0) return;
       const changed = text !== state.text;
       const previous = state.textVersion;
-      const textVersion = patch.textVersion !== undefined ? patch.textVersion : changed ? null : previous;
+      const before = state.text;
+      const textVersion = patch.textVersion !== undefined ? patch.textVersion : changed ? recall(text) : previous;
       state = { ...state, ...patch, text, textVersion };
       revision++;
-      if (previous && previous.id !== textVersion?.id) release(previous);
+      if (previous && previous.id !== textVersion?.id) {
+        if (changed && before.length > LARGE_TEXT_CHARS) keepReplaced(before, previous);
+        else release(previous);
+      }
       emit();
       if (changed) for (const listener of textListeners) listener(text);
     },
@@ -169,6 +193,8 @@ export function createWorkspaceStore(initial: WorkspaceState = INITIAL_STATE, re
       return state.savedText === null ? state.text !== '' : state.text !== state.savedText;
     },
     reset(next: WorkspaceState = INITIAL_STATE): void {
+      for (const kept of replaced) release(kept.version);
+      replaced = [];
       state = next;
       revision++;
       launchFileHandled = false;
