@@ -11,7 +11,7 @@ import { loadedEditor, useEditorLoaded } from './loadEditor';
 import type { HostTextMirror } from '../bridge/hostTextMirror';
 import { WholeTextHistory } from './wholeTextHistory';
 import { onFlushPendingEdits } from './pendingEdits';
-import { arrivingPreview, arrivingShare, onArrivingChange, takePreparedBuffer } from './arrivingText';
+import { arrivingPreview, arrivingShare, endArrivingPreview, onArrivingChange, takePreparedBuffer } from './arrivingText';
 import { t } from '../shell/LocaleService';
 
 export const DEFAULT_PLACEHOLDER = 'Paste or type your JSON here…';
@@ -125,9 +125,9 @@ export function CodeEditorPane({
     previewing.current = null;
     applying.current = true;
     try {
-      editor.setModel(shownPreview.before);
       const large = (shownPreview.before?.getValueLength() ?? 0) > LARGE_TEXT_CHARS;
       editor.updateOptions({ readOnly: latest.current.readOnly, wordWrap: large ? 'off' : 'on' });
+      editor.setModel(shownPreview.before);
     } finally {
       applying.current = false;
     }
@@ -305,6 +305,7 @@ export function CodeEditorPane({
     if (!editor) return;
     // The text that was arriving (or another) takes the place of the preview.
     endPreview();
+    endArrivingPreview();
     const model = editor.getModel();
     if (!model) return;
     const large = value.length > LARGE_TEXT_CHARS;

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { fetchHeldText } from '../bridge/heldText';
-import { arrivingPreview, onArrivingChange, setBufferBuilder, takePreparedBuffer } from './arrivingText';
+import { arrivingPreview, endArrivingPreview, onArrivingChange, setBufferBuilder, takePreparedBuffer } from './arrivingText';
 import { measuredBuffer } from './arrivingBuffer';
 import { LARGE_TEXT_CHARS } from './largeText';
 
@@ -54,14 +54,18 @@ describe('arriving texts', () => {
     }
   });
 
-  it('shows the first piece while the text arrives, and nothing once it came or failed', async () => {
+  it('shows the first piece while the text arrives, until it is shown whole or failed', async () => {
     const text = big('[1,\n2]\n');
     const seen: Array<string | null> = [];
     const stop = onArrivingChange(() => seen.push(arrivingPreview()?.slice(0, 4) ?? null));
     await arrive(text, 2_000_000);
+    // Come, but not yet in the editor: the preview stays until then.
+    expect(arrivingPreview()?.slice(0, 4)).toBe('[1,\n');
+    endArrivingPreview();
     await expect(arrive(text, 2_000_000, 4_000_000)).rejects.toThrow('gone');
     stop();
     expect(seen).toEqual(['[1,\n', null, '[1,\n', null]);
+    expect(arrivingPreview()).toBeNull();
   });
 
   it('prepares nothing for a short text or for another text', async () => {

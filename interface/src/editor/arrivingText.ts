@@ -21,6 +21,14 @@ interface Arrival {
 }
 
 let arrival: Arrival | null = null;
+/**
+ * The beginning of a text that has come and is on its way into the editor (a conversion
+ * or the workspace's own steps come first): shown until then, so the editor does not
+ * flash the previous text in between.
+ */
+let arrived: { preview: string; timer: ReturnType<typeof setTimeout> } | null = null;
+/** Whoever shows the text ends the preview; this is only the bound for when none does. */
+const ARRIVED_PREVIEW_MS = 5000;
 let prepared: { text: string; buffer: unknown } | null = null;
 let makeBuilder: (() => BufferBuilder) | null = null;
 const listeners = new Set<() => void>();
@@ -31,6 +39,7 @@ const changed = () => {
 
 function sinkFor(length: number): PieceSink | null {
   prepared = null;
+  dropArrived();
   if (length <= LARGE_TEXT_CHARS) return null;
   const mine: Arrival = { length, pieces: [], builder: makeBuilder?.() ?? null };
   arrival = mine;
@@ -47,7 +56,8 @@ function sinkFor(length: number): PieceSink | null {
       const buffer = mine.builder?.finish(text) ?? null;
       prepared = buffer ? { text, buffer } : null;
       arrival = null;
-      changed();
+      const preview = mine.pieces[0];
+      if (preview !== undefined) arrived = { preview, timer: setTimeout(endArrivingPreview, ARRIVED_PREVIEW_MS) };
     },
     abort() {
       if (!current()) return;
@@ -69,9 +79,21 @@ export function setBufferBuilder(make: () => BufferBuilder): void {
   }
 }
 
-/** The first piece of the text arriving now, or null when none is arriving. */
+function dropArrived(): boolean {
+  if (!arrived) return false;
+  clearTimeout(arrived.timer);
+  arrived = null;
+  return true;
+}
+
+/** The text that arrived is shown now, or will not be: its preview goes. */
+export function endArrivingPreview(): void {
+  if (dropArrived()) changed();
+}
+
+/** The first piece of the text arriving now (or just arrived), or null when there is none. */
 export function arrivingPreview(): string | null {
-  return arrival?.pieces[0] ?? null;
+  return arrival?.pieces[0] ?? arrived?.preview ?? null;
 }
 
 /** The share of the arriving text that came so far, 0 to 1. */
@@ -89,10 +111,13 @@ export function onArrivingChange(listener: () => void): () => void {
   };
 }
 
-/** The buffer built for exactly `text`, once; null when there is none. */
+/**
+ * The buffer built for exactly `text`, once; null when there is none. The next model
+ * made is the arrived text's or never will be (a converted file): either way the buffer goes.
+ */
 export function takePreparedBuffer(text: string): unknown {
   const kept = prepared;
-  if (!kept || kept.text.length !== text.length || kept.text !== text) return null;
   prepared = null;
+  if (!kept || kept.text.length !== text.length || kept.text !== text) return null;
   return kept.buffer;
 }

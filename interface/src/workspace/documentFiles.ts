@@ -8,6 +8,7 @@ import type { WorkspaceContext } from './context';
 import { textArg } from '../bridge/textVersion';
 import { failureMessage, type ImportReply } from './documentCalls';
 import { showOpened, whileOpening } from './parseFlows';
+import { endArrivingPreview } from '../editor/arrivingText';
 
 export const IMPORT_LIMIT_BYTES = 209_715_200;
 export const PERFORMANCE_HINT_BYTES = 5_242_880;
@@ -48,7 +49,7 @@ function applyOpened(ctx: WorkspaceContext, path: string, converted: ImportReply
 
 /** The launch file: any failure is dropped silently. */
 export function openPath(ctx: WorkspaceContext, path: string, stillActive: () => boolean = () => true): Promise<void> {
-  return whileOpening(ctx, readPath(ctx, path, stillActive));
+  return whileOpening(ctx, readPath(ctx, path, stillActive).finally(endArrivingPreview));
 }
 
 async function readPath(ctx: WorkspaceContext, path: string, stillActive: () => boolean): Promise<void> {
@@ -66,7 +67,8 @@ async function readPath(ctx: WorkspaceContext, path: string, stillActive: () => 
 }
 
 export function handleOpen(ctx: WorkspaceContext): Promise<void> {
-  return whileOpening(ctx, openChosen(ctx));
+  // The editor shows a big file's beginning while it comes, until it is shown whole (or not at all).
+  return whileOpening(ctx, openChosen(ctx).finally(endArrivingPreview));
 }
 
 async function openChosen(ctx: WorkspaceContext): Promise<void> {
