@@ -7,6 +7,8 @@
 //                   raw text (when the conversion failed; `message` then holds
 //                   the parser's error). An empty body answer means empty text.
 //                   "unchanged": true (no body) when the text loads as it is.
+//                   A converted text of 256 KiB or more is held under "textId";
+//                   with {hold: true} it is only held (text_answer.h).
 //   export_document args {format: json|xml|csv|yaml|sql|toml|toon, table?: SQL
 //                   table name, fileName?: name to hand over}, body: the JSON
 //                   text. Result {format, fileName, mediaType}, bulk body: the
@@ -19,6 +21,7 @@
 #include <string>
 
 #include "core/api/registry.h"
+#include "core/api/text_answer.h"
 #include "core/common/text.h"
 #include "core/convert/export.h"
 #include "core/convert/import.h"
@@ -48,7 +51,7 @@ CallOutput import_text(const CallInput& in) {
   b.field("ok", true).field("convertedFrom", result.converted_from).field("message", result.success_message);
   // A JSON file is loaded as it is: saying so spares sending a big text back.
   if (!result.converted_from && result.json == in.body) return CallOutput::result(b.field("unchanged", true).end().take());
-  return CallOutput::bulk(b.end().take(), std::move(result.json));
+  return text_answer(b, std::move(result.json), in.documents, in.args.boolean("hold").value_or(false));
 }
 
 CallOutput export_call(const CallInput& in) {
@@ -94,7 +97,7 @@ CallOutput formats_call(const CallInput&) {
 void register_convert_calls(std::vector<CallEntry>& table) {
   const auto S = ArgType::String;
   table.insert(table.end(), {
-      {"import_text", Lane::Pool, {{"name", S, kOptional}, {"mediaType", S, kOptional}}, import_text, "Converts an opened file's text (YAML, XML, CSV) to JSON text"},
+      {"import_text", Lane::Pool, {{"name", S, kOptional}, {"mediaType", S, kOptional}, {"hold", ArgType::Bool, kOptional}}, import_text, "Converts an opened file's text (YAML, XML, CSV) to JSON text"},
       {"export_document", Lane::Pool, {{"format", S}, {"table", S, kOptional}, {"fileName", S, kOptional}}, export_call, "Writes a JSON text as JSON, XML, CSV, YAML, SQL, TOML or TOON"},
       {"export_formats", Lane::Pool, {}, formats_call, "Lists the export formats with extensions and media types"},
   });

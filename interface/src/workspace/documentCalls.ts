@@ -108,8 +108,8 @@ export function createDocumentCalls(client: CoreClient = core) {
    * A call whose answer may be a new text: a big one stays in the host ("hold") and
    * comes over in pieces, so that its arrival does not hold the page.
    */
-  async function callForText<T>(name: string, text: TextArg): Promise<CoreReply<T>> {
-    const reply = await client.callBulk<T>(name, { hold: true }, text);
+  async function callForText<T>(name: string, text: TextArg, args: Record<string, unknown> = {}): Promise<CoreReply<T>> {
+    const reply = await client.callBulk<T>(name, { ...args, hold: true }, text);
     if (reply.body !== null || !reply.version) return reply;
     return { ...reply, body: await fetchHeldText(client, reply.version) };
   }
@@ -176,13 +176,14 @@ export function createDocumentCalls(client: CoreClient = core) {
     async importText(text: TextArg, name: string, mediaType?: string): Promise<ImportReply> {
       const args: Record<string, unknown> = { name };
       if (mediaType) args.mediaType = mediaType;
-      const { result, body } = await client.callBulk<Record<string, unknown> | null>('import_text', args, text);
+      const { result, body, version } = await callForText<Record<string, unknown> | null>('import_text', text, args);
       if (result?.ok === false) throw new Error(stringOr(result.message, 'Unable to convert the file'));
-      // Unchanged: the text is the JSON, and keeps its version.
+      // Unchanged: the text is the JSON, and keeps its version; a big converted text has its own.
       const unchanged = result?.unchanged === true;
+      const kept = unchanged ? text.version : (version ?? null);
       return {
         json: unchanged ? text.text : (body ?? ''),
-        ...(unchanged && text.version && { version: text.version }),
+        ...(kept && { version: kept }),
         convertedFrom: typeof result?.convertedFrom === 'string' && result.convertedFrom !== '' ? result.convertedFrom : null,
         successMessage: stringOr(result?.message, ''),
       };

@@ -154,7 +154,7 @@ export async function importFile(ctx: WorkspaceContext, file: ImportFile): Promi
   }
   try {
     const converted = await ctx.calls.importText(textArg(raw), file.name, file.type || undefined);
-    ctx.store.setText(converted.json);
+    ctx.store.setText(converted.json, { textVersion: converted.version ?? null });
     showOpened(ctx);
     if (converted.successMessage) ctx.notify.success(converted.successMessage);
     if (!converted.convertedFrom && file.size > PERFORMANCE_HINT_BYTES) {

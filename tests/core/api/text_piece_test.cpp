@@ -88,13 +88,25 @@ TEST(TextPiece, HeldAnswersSendNoBodyAndComeBackInPieces) {
   std::string text = "[";
   for (int i = 0; i < 40000; ++i) text += (i ? ",{\"k\":\"\xC3\xA9" : "{\"k\":\"\xC3\xA9") + std::to_string(i) + "\"}";
   text += "]";
-  for (const char* name : {"beautify_text", "repair_json"}) {
+  std::string csv = "k\n";
+  for (int i = 0; i < 40000; ++i) csv += "\xC3\xA9" + std::to_string(i) + "x\n";
+  struct Action {
+    const char* name;
+    std::string args;
+    std::string body;
+  };
+  const Action actions[] = {
+      {"beautify_text", "", text},
+      {"repair_json", "", text + ","},
+      {"import_text", R"("name":"data.csv",)", csv},
+  };
+  for (const auto& [name, args, body] : actions) {
     DocumentStore store;
-    CallOutput sent = call(name, "{}", name == std::string("repair_json") ? text + "," : text, store);
+    CallOutput sent = call(name, "{" + args.substr(0, args.empty() ? 0 : args.size() - 1) + "}", body, store);
     ASSERT_TRUE(sent.ok) << sent.error;
     ASSERT_GE(sent.body.size(), DocumentStore::kHeldTextMinBytes) << name;
 
-    CallOutput held = call(name, R"({"hold":true})", name == std::string("repair_json") ? text + "," : text, store);
+    CallOutput held = call(name, "{" + args + R"("hold":true})", body, store);
     ASSERT_TRUE(held.ok) << held.error;
     EXPECT_TRUE(held.body.empty()) << name;
     auto answer = parse_json(held.json);
