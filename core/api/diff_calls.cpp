@@ -8,6 +8,12 @@
 // the first `limit` entries only, and diff_entries answers any range of them. The
 // last comparison of two held texts is kept (its entries already written as JSON),
 // so paging through it neither parses nor compares again.
+//
+// With "clipped": true a value whose compact JSON is longer than kShownUnits comes as
+// "valueText" ("leftText", "rightText"): its first kShownUnits UTF-16 units. A list row
+// shows no more, and a difference of a whole 50 MB document would otherwise cross to the
+// page, be parsed there and written out again to be clipped. The whole value is the
+// same entry asked for without "clipped".
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -15,6 +21,7 @@
 #include <vector>
 
 #include "core/api/registry.h"
+#include "core/common/text.h"
 #include "core/document/json_builder.h"
 #include "core/tools/diff/diff.h"
 #include "core/tools/diff/side_text.h"
@@ -23,14 +30,47 @@ namespace quillon {
 
 namespace {
 
-void append_entry(JsonBuilder& b, const DiffEntry& e, const Document& left, const Document& right) {
-  b.begin_object().field("path", e.path).field("type", diff_type_name(e.type));
+constexpr std::size_t kShownUnits = 64;
+
+std::string compact(const Document& doc, NodeId node) {
+  JsonBuilder b;
+  b.value(doc, node);
+  return b.take();
+}
+
+// One entry written whole, and clipped when one of its values is long (else empty: the
+// whole entry is short enough to show).
+struct EntryTexts {
+  std::string whole;
+  std::string clipped;
+};
+
+EntryTexts entry_texts(const DiffEntry& e, const Document& left, const Document& right) {
+  std::vector<std::pair<const char*, std::string>> values;
   switch (e.type) {
-    case DiffType::Added: b.key("value").value(right, e.right); break;
-    case DiffType::Removed: b.key("value").value(left, e.left); break;
-    case DiffType::Modified: b.key("left").value(left, e.left).key("right").value(right, e.right); break;
+    case DiffType::Added: values.emplace_back("value", compact(right, e.right)); break;
+    case DiffType::Removed: values.emplace_back("value", compact(left, e.left)); break;
+    case DiffType::Modified:
+      values.emplace_back("left", compact(left, e.left));
+      values.emplace_back("right", compact(right, e.right));
+      break;
   }
-  b.end();
+  JsonBuilder whole, clipped;
+  bool long_value = false;
+  whole.begin_object().field("path", e.path).field("type", diff_type_name(e.type));
+  clipped.begin_object().field("path", e.path).field("type", diff_type_name(e.type));
+  for (const auto& [key, json] : values) {
+    whole.raw_field(key, json);
+    // Bytes bound the units from above: only a long text needs counting.
+    const std::string_view shown = json.size() <= kShownUnits ? std::string_view(json) : utf16_prefix(json, kShownUnits);
+    if (shown.size() == json.size()) {
+      clipped.raw_field(key, json);
+    } else {
+      long_value = true;
+      clipped.field(std::string(key) + "Text", shown);
+    }
+  }
+  return {whole.end().take(), long_value ? clipped.end().take() : std::string()};
 }
 
 // One comparison of two texts, its entries written as JSON once.
@@ -40,8 +80,23 @@ struct Comparison {
   std::optional<std::string> left_error;
   std::optional<std::string> right_error;
   std::vector<std::string> entries;
+  // Per entry, its clipped form when that differs (see entry_texts).
+  std::vector<std::string> clipped;
   DiffCounts counts{};
 };
+
+// key(name) then entries [from, from + count), clipped where asked and they differ.
+void entries_page(JsonBuilder& b, std::string_view name, const Comparison& c, std::size_t from, std::size_t count,
+                  bool clipped) {
+  if (!clipped) {
+    b.raw_page(name, c.entries, from, count);
+    return;
+  }
+  b.key(name).begin_array();
+  const std::size_t end = from + std::min(count, c.entries.size() - std::min(from, c.entries.size()));
+  for (std::size_t i = from; i < end; ++i) b.raw(c.clipped[i].empty() ? c.entries[i] : c.clipped[i]);
+  b.end();
+}
 
 std::shared_ptr<const Comparison> compare_texts(std::string_view left_text, std::string_view right_text) {
   auto left = parse_side_text(left_text);
@@ -55,10 +110,11 @@ std::shared_ptr<const Comparison> compare_texts(std::string_view left_text, std:
   auto entries = diff_values(left.value(), right.value());
   out->counts = count_diff_types(entries);
   out->entries.reserve(entries.size());
+  out->clipped.reserve(entries.size());
   for (const DiffEntry& entry : entries) {
-    JsonBuilder b;
-    append_entry(b, entry, left.value(), right.value());
-    out->entries.push_back(b.take());
+    auto texts = entry_texts(entry, left.value(), right.value());
+    out->entries.push_back(std::move(texts.whole));
+    out->clipped.push_back(std::move(texts.clipped));
   }
   return out;
 }
@@ -112,7 +168,7 @@ CallOutput diff_json_call(const CallInput& in) {
     b.key("entries").begin_array().end().field("counts", nullptr).field("summary", nullptr).end();
     return CallOutput::result(b.take());
   }
-  b.raw_page("entries", c.entries, 0, in.args.count("limit").value_or(c.entries.size()));
+  entries_page(b, "entries", c, 0, in.args.count("limit").value_or(c.entries.size()), in.args.boolean("clipped").value_or(false));
   b.key("counts").begin_object();
   b.field("added", c.counts.added).field("removed", c.counts.removed).field("modified", c.counts.modified).end();
   b.field("summary", diff_summary_text(c.entries.size())).end();
@@ -128,7 +184,7 @@ CallOutput diff_entries_call(const CallInput& in) {
   const std::size_t from = in.args.count("from").value_or(0);
   JsonBuilder b;
   b.begin_object().field("from", from).field("total", c.entries.size());
-  b.raw_page("entries", c.entries, from, in.args.count("count").value_or(c.entries.size()));
+  entries_page(b, "entries", c, from, in.args.count("count").value_or(c.entries.size()), in.args.boolean("clipped").value_or(false));
   b.end();
   return CallOutput::result(b.take());
 }
@@ -144,9 +200,10 @@ CallOutput diff_format_side_call(const CallInput& in) {
 void register_diff_calls(std::vector<CallEntry>& table) {
   const auto S = ArgType::String;
   const auto C = ArgType::Count;
+  const auto B = ArgType::Bool;
   table.insert(table.end(), {
-      {"diff_entries", Lane::Pool, {{"left", S, kOptional}, {"right", S, kOptional}, {"leftTextId", C, kOptional}, {"rightTextId", C, kOptional}, {"from", C, kOptional}, {"count", C, kOptional}}, diff_entries_call, "The differences from \"from\" on (at most \"count\") between two texts, as diff_json names them; the last comparison of two held texts is kept"},
-      {"diff_json", Lane::Pool, {{"left", S, kOptional}, {"right", S, kOptional}, {"leftTextId", C, kOptional}, {"rightTextId", C, kOptional}, {"limit", C, kOptional}}, diff_json_call, "Structural differences between the texts \"left\" and \"right\" (or the held texts leftTextId, rightTextId); \"limit\" answers the first entries only"},
+      {"diff_entries", Lane::Pool, {{"left", S, kOptional}, {"right", S, kOptional}, {"leftTextId", C, kOptional}, {"rightTextId", C, kOptional}, {"from", C, kOptional}, {"count", C, kOptional}, {"clipped", B, kOptional}}, diff_entries_call, "The differences from \"from\" on (at most \"count\") between two texts, as diff_json names them; the last comparison of two held texts is kept"},
+      {"diff_json", Lane::Pool, {{"left", S, kOptional}, {"right", S, kOptional}, {"leftTextId", C, kOptional}, {"rightTextId", C, kOptional}, {"limit", C, kOptional}, {"clipped", B, kOptional}}, diff_json_call, "Structural differences between the texts \"left\" and \"right\" (or the held texts leftTextId, rightTextId); \"limit\" answers the first entries only; \"clipped\" sends a long value's first 64 UTF-16 units as \"valueText\" (\"leftText\", \"rightText\")"},
       {"diff_format_side", Lane::Pool, {{"text", S, kOptional}}, diff_format_side_call, "A diff side (\"text\" or the body) as indented JSON; blank gives {}"},
   });
 }

@@ -65,5 +65,36 @@ TEST(DiffCalls, TheFirstEntriesThenAnyRangeOfTheSameComparison) {
   EXPECT_FALSE(call("diff_entries", R"({"left":"[","right":"[]"})", "", store).ok);
 }
 
+TEST(DiffCalls, ClippedEntriesCarryALongValuesFirst64UnitsAndTheWholeOneStaysAskable) {
+  DocumentStore store;
+  const std::string long_text(100, 'x');
+  // 62 ASCII characters, then a character outside the BMP (two units) that would straddle unit 64.
+  const std::string straddling = std::string(62, 'y') + "\xF0\x9F\x98\x80" + "z";
+  const std::string left = held_id(store, "{\"short\":1,\"long\":\"a\",\"gone\":[\"" + long_text + "\"],\"emoji\":1}");
+  const std::string right = held_id(store, "{\"short\":2,\"long\":\"" + long_text + "\",\"emoji\":\"" + straddling + "\"}");
+  const std::string sides = "\"leftTextId\":" + left + ",\"rightTextId\":" + right;
+
+  CallOutput clipped = call("diff_json", "{" + sides + ",\"clipped\":true}", "", store);
+  ASSERT_TRUE(clipped.ok) << clipped.error;
+  const std::string quote_x = "\\\"" + std::string(63, 'x');  // the value's quote, then 63 of its 100 x
+  for (const std::string& expected : {
+           std::string(R"({"path":"short","type":"modified","left":1,"right":2})"),
+           // Only the long side is clipped.
+           R"({"path":"long","type":"modified","left":"a","rightText":")" + quote_x + "\"}",
+           R"({"path":"gone","type":"removed","valueText":"[)" + quote_x.substr(0, 64) + "\"}",
+           // The surrogate pair is left out whole rather than split.
+           R"({"path":"emoji","type":"modified","left":1,"rightText":"\")" + std::string(62, 'y') + "\"}",
+       }) {
+    EXPECT_NE(clipped.json.find(expected), std::string::npos) << expected << "\nin " << clipped.json;
+  }
+
+  // The same entry unclipped is whole, and counts never change.
+  CallOutput whole = call("diff_entries", "{" + sides + ",\"from\":1,\"count\":1}", "", store);
+  ASSERT_TRUE(whole.ok) << whole.error;
+  EXPECT_EQ(whole.json, R"({"from":1,"total":4,"entries":[{"path":"long","type":"modified","left":"a","right":")" + long_text + "\"}]}");
+  CallOutput page = call("diff_entries", "{" + sides + ",\"from\":1,\"count\":1,\"clipped\":true}", "", store);
+  EXPECT_EQ(page.json, R"({"from":1,"total":4,"entries":[{"path":"long","type":"modified","left":"a","rightText":")" + quote_x + "\"}]}");
+}
+
 }  // namespace
 }  // namespace quillon
