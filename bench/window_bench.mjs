@@ -3,6 +3,7 @@
 // screen's steps from bench/window/<name>.mjs against the same window.
 //   node bench/window_bench.mjs                 (QUILLON_BINARY picks the program)
 //   QUILLON_BENCH_STEPS=tree,stats node bench/window_bench.mjs   (only those steps)
+//   QUILLON_BENCH_STEP_LIMIT_S=900: a step still running after that fails the run
 //
 // A step module's default export is `async (b) => {}`, where `b` (window/common.mjs)
 // holds the harness `h`, `measured(action, doneScript)` (time to done and the
@@ -19,9 +20,12 @@ import { benchContext } from './window/common.mjs';
 const here = dirname(fileURLToPath(import.meta.url));
 const corpus = join(here, '..', '..', 'shared', 'corpus', 'bench');
 const targetBytes = Number(process.env.QUILLON_BENCH_MB ?? 100) * 1_000_000;
+const STEP_LIMIT_S = Number(process.env.QUILLON_BENCH_STEP_LIMIT_S ?? 900);
 
-// [name, module, export]; the order is the order of the run.
+// [name, module, export, 'named' for a step run only when named]; the order is the order of the run.
 const STEPS = [
+  // Only when named: the page's work in the seconds after a view's first visit.
+  ['settle', './window/settle.mjs', 'default', 'named'],
   ['tree', './window/tree.mjs', 'default'],
   ['table', './window/table.mjs', 'default'],
   ['stats', './window/stats.mjs', 'default'],
@@ -79,10 +83,19 @@ try {
   await b.until(`const line = document.querySelector('[data-testid=code-editor] .view-line');
                  return !!line && line.textContent.trim().length > 0`);
   b.log(`open ${mb} MB launch file: first editor line after ${Date.now() - t0} ms (includes start-up)`);
-  for (const [name, path, exported] of STEPS) {
-    if (chosen && !chosen.includes(name)) continue;
+  for (const [name, path, exported, named] of STEPS) {
+    if (chosen ? !chosen.includes(name) : named) continue;
     const step = (await import(path))[exported];
-    await step(b);
+    // A step that hangs must end the run, not hold the window (and the lock others wait on).
+    let timer;
+    const limit = new Promise((_, reject) => {
+      timer = setTimeout(() => reject(new Error(`step ${name}: no end within ${STEP_LIMIT_S} s`)), STEP_LIMIT_S * 1000);
+    });
+    try {
+      await Promise.race([step(b), limit]);
+    } finally {
+      clearTimeout(timer);
+    }
   }
   failed = b.failed;
 } finally {
