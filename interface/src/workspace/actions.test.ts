@@ -3,6 +3,7 @@ import type { TextArg } from '../bridge/textVersion';
 import { fakeCalls, fakeContext } from '../testing/fakeWorkspace';
 import { runFix } from './fixAction';
 import { clear, copy, paste, transform } from './textActions';
+import { whileOpening } from './parseFlows';
 
 describe('text actions', () => {
   it('answers blank text with "Please add JSON first!" and leaves it', async () => {
@@ -73,6 +74,26 @@ describe('text actions', () => {
     finish({ changed: true, text: '[\n  1\n]', notice: 'success', code: 'formatted', detail: '' });
     await pending;
     expect(ctx.store.get().text).toBe('[1, 2]');
+  });
+
+  it('waits for a file still arriving and works on it, not on the text before it', async () => {
+    const calls = fakeCalls({
+      transform: vi.fn(async (_action, text: TextArg) => ({ changed: true, text: `<${text.text}>`, notice: 'none' as const, code: '', detail: '' })),
+      repair: vi.fn(async (text: TextArg) => ({ status: 'fixed' as const, fixed: `fixed ${text.text}`, success: true, changes: [] })),
+    });
+    const { ctx } = fakeContext(calls);
+    ctx.store.setText('[0]');
+    let land: () => void = () => {};
+    void whileOpening(ctx, new Promise<void>((resolve) => (land = resolve)).then(() => ctx.store.setText('[1]')));
+    const minified = transform(ctx, 'minify');
+    const fixed = runFix(ctx);
+    land();
+    await minified;
+    await fixed;
+    expect(calls.transform).toHaveBeenCalledWith('minify', expect.objectContaining({ text: '[1]' }));
+    expect(calls.repair).toHaveBeenCalledWith(expect.objectContaining({ text: '[1]' }));
+    // Both began on the same text: the later answer finds it changed and leaves it.
+    expect(ctx.store.get().text).toBe('<[1]>');
   });
 
   it('clears, even an empty editor', () => {

@@ -7,7 +7,7 @@ import { t } from '../shell/LocaleService';
 import type { WorkspaceContext } from './context';
 import { textArg } from '../bridge/textVersion';
 import { failureMessage, type ImportReply } from './documentCalls';
-import { showOpened, whileOpening } from './parseFlows';
+import { pendingOpen, showOpened, whileOpening } from './parseFlows';
 import { endArrivingPreview } from '../editor/arrivingText';
 
 export const IMPORT_LIMIT_BYTES = 209_715_200;
@@ -96,6 +96,8 @@ function saveFailure(error: unknown): string {
 }
 
 export async function handleSaveAs(ctx: WorkspaceContext, suggested?: string): Promise<void> {
+  const arriving = pendingOpen(ctx);
+  if (arriving) await arriving;
   const { currentPath, convertedFrom } = ctx.store.get();
   const name =
     suggested ??
@@ -116,6 +118,8 @@ export async function handleSaveAs(ctx: WorkspaceContext, suggested?: string): P
 }
 
 export async function handleSave(ctx: WorkspaceContext): Promise<void> {
+  const arriving = pendingOpen(ctx);
+  if (arriving) await arriving;
   const { currentPath, convertedFrom } = ctx.store.get();
   const text = ctx.store.textArg();
   // Saving a converted file over its YAML, XML or CSV source would destroy it: ask for a JSON name.

@@ -2,7 +2,7 @@
 import { t } from '../shell/LocaleService';
 import type { WorkspaceContext } from './context';
 import { failureMessage, type FixStatus } from './documentCalls';
-import { parseIntoDocument } from './parseFlows';
+import { pendingOpen, parseIntoDocument } from './parseFlows';
 
 const OUTCOMES: Record<FixStatus, { kind: 'info' | 'success' | 'warning' | 'error'; key: string; replaces: boolean }> = {
   empty: { kind: 'info', key: 'workspace.addJsonFirst', replaces: false },
@@ -13,6 +13,8 @@ const OUTCOMES: Record<FixStatus, { kind: 'info' | 'success' | 'warning' | 'erro
 };
 
 export async function runFix(ctx: WorkspaceContext): Promise<void> {
+  const arriving = pendingOpen(ctx);
+  if (arriving) await arriving;
   const { text, fixing } = ctx.store.get();
   if (fixing) return;
   ctx.store.update({ fixing: true });

@@ -39,6 +39,15 @@ const opening = new WeakMap<WorkspaceContext, Promise<unknown>>();
  * Runs the opening of a file. A view opened while a big file's text is still arriving
  * shows that file, not the empty text before it.
  */
+/**
+ * The file on its way in, if any: a whole-text action asked while a big file arrives
+ * (its beginning already shown) waits for it and works on that file, not on the text
+ * before it. Otherwise the action takes the text at once.
+ */
+export function pendingOpen(ctx: WorkspaceContext): Promise<unknown> | undefined {
+  return opening.get(ctx);
+}
+
 export function whileOpening<T>(ctx: WorkspaceContext, open: Promise<T>): Promise<T> {
   const settled = open.catch(() => undefined);
   opening.set(ctx, settled);

@@ -5,6 +5,7 @@ import { t } from '../shell/LocaleService';
 import { isBlank, type WorkspaceContext } from './context';
 import { failureMessage, type TextAction } from './documentCalls';
 import { runFix } from './fixAction';
+import { pendingOpen } from './parseFlows';
 
 export const INVALID_JSON_NOTICE_MS = 5000;
 
@@ -64,6 +65,8 @@ const NOTICE_KEYS: Record<string, string> = {
 
 /** Beautify, Minify, Stringify, Parse: the core rewrites the text and says what to tell the user. */
 export async function transform(ctx: WorkspaceContext, action: TextAction): Promise<void> {
+  const arriving = pendingOpen(ctx);
+  if (arriving) await arriving;
   const { text } = ctx.store.get();
   let reply;
   try {
