@@ -1,21 +1,12 @@
 // The galaxy's force simulation, off the page's thread: the renderer's forces (links,
-// many-body charge, centring) over the graph's nodes, ticked as fast as the worker can.
+// many-body charge, centring; see galaxySimulation.ts) over the graph's nodes, ticked
+// as fast as the worker can.
 // The positions are sent back at most once a frame from the end of the warm-up on, so
 // the graph is first shown spread out rather than as the starting tangle. A dragged
 // node is held where the pointer is, and the simulation kept warm meanwhile, as the
 // renderer does.
-import { forceCenter, forceLink, forceManyBody, forceSimulation } from 'd3-force-3d';
 import type { LayoutReply, LayoutRequest } from './galaxyLayoutMessages';
-
-interface SimNode {
-  index?: number;
-  x?: number;
-  y?: number;
-  vx?: number;
-  vy?: number;
-  fx?: number | null;
-  fy?: number | null;
-}
+import { GalaxySimulation } from './galaxySimulation';
 
 const SEND_EVERY_MS = 16;
 /** The warm-up ends after its ticks or this long, whichever comes first, so that a slow
@@ -29,34 +20,33 @@ const scope = self as unknown as {
 };
 
 let generation = -1;
-let nodes: SimNode[] = [];
+let simulation: GalaxySimulation | null = null;
 let ticks = 0;
 let ticksLeft = 0;
 let warmupLeft = 0;
 let lastSent = 0;
 let running = false;
 let startedAt = 0;
-const linkForce = forceLink<SimNode, { source: number; target: number }>();
-const simulation = forceSimulation<SimNode>([], 2)
-  .force('link', linkForce)
-  // A coarser Barnes–Hut approximation than the usual 0.9: a third of the work per tick
-  // for 5,000 nodes, and a layout of the same spread.
-  .force('charge', forceManyBody().theta(1.5))
-  .force('center', forceCenter())
-  .stop();
+// A coarser Barnes–Hut approximation than the usual 0.9: a third of the work per tick
+// for 5,000 nodes, and a layout of the same spread.
+const THETA = 1.5;
 
 function send(done: boolean) {
-  const xy = new Float64Array(nodes.length * 2);
-  nodes.forEach((node, i) => {
-    xy[2 * i] = node.x ?? 0;
-    xy[2 * i + 1] = node.y ?? 0;
-  });
+  const count = simulation?.count ?? 0;
+  const xy = new Float64Array(count * 2);
+  if (simulation) {
+    const { x, y } = simulation;
+    for (let i = 0; i < count; i++) {
+      xy[2 * i] = x[i];
+      xy[2 * i + 1] = y[i];
+    }
+  }
   lastSent = performance.now();
   scope.postMessage({ generation, xy, done }, [xy.buffer]);
 }
 
 function step() {
-  if (!running) return;
+  if (!running || !simulation) return;
   const until = performance.now() + SEND_EVERY_MS;
   while (ticksLeft > 0 && performance.now() < until) {
     simulation.tick();
@@ -89,29 +79,21 @@ scope.onmessage = ({ data }) => {
       generation = data.generation;
       ticks = data.ticks;
       warmupLeft = data.warmupTicks;
-      nodes = Array.from({ length: data.count }, () => ({}));
-      const links = [];
-      for (let i = 0; i < data.links.length; i += 2) links.push({ source: data.links[i], target: data.links[i + 1] });
-      simulation.alpha(1).alphaTarget(0).velocityDecay(data.velocityDecay).alphaDecay(data.alphaDecay).nodes(nodes);
-      linkForce.links(links);
+      simulation = new GalaxySimulation(data.count, data.links, { velocityDecay: data.velocityDecay, alphaDecay: data.alphaDecay, theta: THETA });
       run();
       break;
     }
     case 'hold': {
-      const node = nodes[data.index];
-      if (!node || data.generation !== generation) return;
-      node.fx = node.x = data.x;
-      node.fy = node.y = data.y;
-      simulation.alphaTarget(0.3);
+      if (!simulation || data.generation !== generation) return;
+      simulation.hold(data.index, data.x, data.y);
+      simulation.alphaTarget = 0.3;
       run();
       break;
     }
     case 'release': {
-      const node = nodes[data.index];
-      if (!node || data.generation !== generation) return;
-      node.fx = null;
-      node.fy = null;
-      simulation.alphaTarget(0);
+      if (!simulation || data.generation !== generation) return;
+      simulation.release(data.index);
+      simulation.alphaTarget = 0;
       run();
       break;
     }
