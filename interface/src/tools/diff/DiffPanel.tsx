@@ -4,48 +4,51 @@ import { t } from '../../shell/LocaleService';
 import { notify } from '../../shell/notify';
 import type { RangePages } from '../rangePages';
 import { ResizablePanel } from '../ResizablePanel';
-import type { DiffEntry } from './diffCalls';
-import { entryPath, shownValue } from './diffText';
+import type { DiffEntry, ValueKey } from './diffCalls';
+import { entryPath, shownValue, type WholeValue } from './diffText';
 
 export const ROW_HEIGHT = 52;
 
-function copyWhole(whole: string) {
-  navigator.clipboard.writeText(whole).then(
-    () => notify.info(t('diff.valueCopied')),
-    () => notify.error(t('diff.copyFailed')),
-  );
+function copyWhole(whole: string | Promise<string>) {
+  Promise.resolve(whole)
+    .then((text) => navigator.clipboard.writeText(text))
+    .then(
+      () => notify.info(t('diff.valueCopied')),
+      () => notify.error(t('diff.copyFailed')),
+    );
 }
 
 /** A value as compact JSON; a clamped one copies its whole text when clicked. */
-function Value({ value, className }: { value: unknown; className?: string }) {
-  const shown = shownValue(value);
+function Value({ entry, field, whole, className }: { entry: DiffEntry; field: ValueKey; whole: WholeValue; className?: string }) {
+  const shown = shownValue(entry[field], entry[`${field}Text`]);
   if (!shown.clamped) return <code className={className}>{shown.text}</code>;
+  const copy = () => copyWhole(shown.whole ?? whole(entry, field));
   return (
-    <button type="button" className={`qn-diff-clamped ${className ?? ''}`} title={t('diff.copyValue')} data-testid="diff-clamped" onClick={() => copyWhole(shown.whole)}>
+    <button type="button" className={`qn-diff-clamped ${className ?? ''}`} title={t('diff.copyValue')} data-testid="diff-clamped" onClick={copy}>
       <code>{shown.text}</code>
     </button>
   );
 }
 
-function EntryRow({ entry, top }: { entry: DiffEntry; top: number }) {
+function EntryRow({ entry, top, whole }: { entry: DiffEntry; top: number; whole: WholeValue }) {
   return (
     <div className={`qn-diff-entry ${entry.type}`} style={{ top }} data-testid="diff-entry">
       <div className="qn-diff-path">{entryPath(entry, t('diff.root'))}</div>
       <div className="qn-diff-line">
         {entry.type === 'added' && (
           <>
-            {t('diff.added')} <Value value={entry.value} />
+            {t('diff.added')} <Value entry={entry} field="value" whole={whole} />
           </>
         )}
         {entry.type === 'removed' && (
           <>
-            {t('diff.removed')} <Value value={entry.value} />
+            {t('diff.removed')} <Value entry={entry} field="value" whole={whole} />
           </>
         )}
         {entry.type === 'modified' && (
           <>
-            {t('diff.changedFrom')} <Value value={entry.left} className="qn-diff-old" /> {t('diff.to')}{' '}
-            <Value value={entry.right} className="qn-diff-new" />
+            {t('diff.changedFrom')} <Value entry={entry} field="left" whole={whole} className="qn-diff-old" /> {t('diff.to')}{' '}
+            <Value entry={entry} field="right" whole={whole} className="qn-diff-new" />
           </>
         )}
       </div>
@@ -53,7 +56,7 @@ function EntryRow({ entry, top }: { entry: DiffEntry; top: number }) {
   );
 }
 
-export function DiffPanel({ pages, fontFamily }: { pages: RangePages<DiffEntry>; fontFamily: string }) {
+export function DiffPanel({ pages, whole, fontFamily }: { pages: RangePages<DiffEntry>; whole: WholeValue; fontFamily: string }) {
   return (
     <ResizablePanel
       title={t('diff.differencesTitle')}
@@ -62,7 +65,7 @@ export function DiffPanel({ pages, fontFamily }: { pages: RangePages<DiffEntry>;
       testId="diff"
       fontFamily={fontFamily}
       pendingClass="qn-diff-entry"
-      row={(entry, top) => <EntryRow entry={entry} top={top} />}
+      row={(entry, top) => <EntryRow entry={entry} top={top} whole={whole} />}
     />
   );
 }

@@ -13,11 +13,12 @@ import { fill } from '../../views/table/format';
 import { SwapIcon } from '../toolIcons';
 import { diffCalls as defaultCalls, diffTotal, type DiffAnswer, type DiffCalls, type DiffEntry } from './diffCalls';
 import { RangePages } from '../rangePages';
+import { measureSince, now } from '../pageTiming';
 import { TrashIcon } from './diffIcons';
 import { DiffPanel } from './DiffPanel';
 import { exportSide, importSide, type ExportKind, type FileNotices } from './diffFiles';
 import { ExportMenu, ImportButton } from './SideFileButtons';
-import { summaryKey } from './diffText';
+import { summaryKey, wholeValueOf, type WholeValue } from './diffText';
 import { SideVersions, type Side } from './sideVersions';
 import '../tools.css';
 import './diff.css';
@@ -39,6 +40,7 @@ export function DiffScreen({ calls = defaultCalls }: { calls?: DiffCalls }) {
   const [texts, setTexts] = useState<Record<Side, string>>({ left: '', right: '' });
   const [answer, setAnswer] = useState<DiffAnswer>(EMPTY_ANSWER);
   const [pages, setPages] = useState<RangePages<DiffEntry>>(() => new RangePages<DiffEntry>(0, [], () => Promise.resolve([]), () => {}));
+  const [whole, setWhole] = useState<WholeValue>(() => () => Promise.reject(new Error('no comparison')));
   const [, pageArrived] = useState(0);
   const [formatting, setFormatting] = useState<Side | null>(null);
   const [versions] = useState(() => new SideVersions(calls));
@@ -64,15 +66,20 @@ export function DiffScreen({ calls = defaultCalls }: { calls?: DiffCalls }) {
     // back in a moment: waiting for it spares sending the whole side again.
     const idle = () => Promise.all([mirrors.left.idle(), mirrors.right.idle()]);
     const timer = setTimeout(() => {
+      const waited = now();
       void idle().then(() => {
+        measureSince('diff: edits replayed', waited);
         if (owner.signal.aborted) return;
+        const asked = now();
         calls.compare(versions.named('left', texts.left), versions.named('right', texts.right), owner.signal).then(
           (reply) => {
+            measureSince('diff: compared', asked);
             versions.answered(texts, { left: reply.left, right: reply.right });
             if (owner.signal.aborted) return;
             setAnswer(reply.answer);
             const more = (from: number, count: number) => calls.entries(reply.left, reply.right, from, count);
             setPages(new RangePages(diffTotal(reply.answer), reply.answer.entries, more, () => pageArrived((n) => n + 1)));
+            setWhole(() => wholeValueOf(async (index) => (await calls.entries(reply.left, reply.right, index, 1, true))[0]));
           },
           (error: unknown) => {
             if (owner.signal.aborted) return;
@@ -86,6 +93,13 @@ export function DiffScreen({ calls = defaultCalls }: { calls?: DiffCalls }) {
       owner.abort();
     };
   }, [texts, calls, versions, mirrors]);
+
+  // When a text from outside was handed to the editors: their effects run before this screen's.
+  const handed = useRef<number | null>(null);
+  useEffect(() => {
+    if (handed.current !== null) measureSince('diff: text in the editor', handed.current);
+    handed.current = null;
+  }, [texts]);
 
   const edit = (side: Side, text: string) => {
     versions.setText(side, text);
@@ -107,6 +121,7 @@ export function DiffScreen({ calls = defaultCalls }: { calls?: DiffCalls }) {
   const importInto = async (side: Side, file: File) => {
     const imported = await importSide(calls, file, NOTICES);
     if (imported === null) return;
+    handed.current = now();
     edit(side, imported.text);
     // The host already holds the new text: the next comparison names it (a screen left
     // meanwhile lets it go).
@@ -205,7 +220,7 @@ export function DiffScreen({ calls = defaultCalls }: { calls?: DiffCalls }) {
           {pane('left')}
           {pane('right')}
         </div>
-        {valid && count > 0 && <DiffPanel pages={pages} fontFamily={prefs.fontFamily} />}
+        {valid && count > 0 && <DiffPanel pages={pages} whole={whole} fontFamily={prefs.fontFamily} />}
       </div>
     </ScreenFrame>
   );

@@ -1,12 +1,14 @@
 // Importing into one side and exporting one side: the workspace's size limit and
 // conversions on the way in, the host's save dialog on the way out (a side the host
 // holds is written from its copy, not sent again).
-import { readFileText, type TextFile } from '../../shell/fileText';
+import type { TextFile } from '../../shell/fileText';
+import { readTextWithBytes } from '../holdText';
 import { t } from '../../shell/LocaleService';
 import { failureMessage, type ImportReply } from '../../workspace/documentCalls';
 import { IMPORT_LIMIT_BYTES, importTooLargeMessage } from '../../workspace/documentFiles';
 import { textArg, type TextArg, type TextVersion } from '../../bridge/textVersion';
 import type { DiffCalls } from './diffCalls';
+import { measureSince, now } from '../pageTiming';
 
 import type { Side } from './sideVersions';
 
@@ -26,8 +28,8 @@ export interface FileNotices {
 }
 
 export interface ImportCalls {
-  /** Holds a text in the host: its version, or null when the host did not keep it. */
-  holdText(text: string): Promise<TextVersion | null>;
+  /** Holds a text in the host (sent as its UTF-8 `bytes` when given): its version, or null when the host did not keep it. */
+  holdText(text: string, bytes?: Uint8Array | null): Promise<TextVersion | null>;
   /** The import conversion of a text named by its version; a JSON file answers with that same version. */
   importText(text: TextArg, name: string, mediaType?: string): Promise<ImportReply>;
   release(version: TextVersion): void;
@@ -50,15 +52,22 @@ export async function importSide(calls: ImportCalls, file: SideFile, notices: Fi
     return null;
   }
   let raw: string;
+  let bytes: Uint8Array | null;
+  let start = now();
   try {
-    raw = await readFileText(file);
+    ({ text: raw, bytes } = await readTextWithBytes(file));
+    measureSince('import: file read', start);
   } catch (error) {
     notices.error(failureMessage(error) || t('workspace.openFailed'));
     return null;
   }
-  let held = await calls.holdText(raw).catch(() => null);
+  start = now();
+  let held = await calls.holdText(raw, bytes).catch(() => null);
+  measureSince('import: text held', start);
   try {
+    start = now();
     const converted = await calls.importText(textArg(raw, held), file.name, file.type || undefined);
+    measureSince('import: converted', start);
     if (held && converted.version?.id !== held.id) {
       calls.release(held);
       held = null;
