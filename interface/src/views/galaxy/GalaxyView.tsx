@@ -7,7 +7,7 @@ import type { ForceGraphMethods, LinkObject, NodeObject } from 'react-force-grap
 import { t } from '../../shell/LocaleService';
 import { useViewSession } from '../session/useViewSession';
 import { galaxyCalls as defaultCalls, type GalaxyCalls, type GalaxyLinkData, type GalaxyNodeData } from './galaxyCalls';
-import { PARTICLE_SPEED, drawScene, isEmptyRoot, paintHitArea, type PlacedNode } from './galaxyDrawing';
+import { PARTICLE_SPEED, drawScene, isEmptyRoot, nodeAt, paintHitArea, type PlacedNode } from './galaxyDrawing';
 import { GalaxyLayout } from './galaxyLayout';
 import { drawSky, skyImage } from './galaxySky';
 import { EMPTY_GALAXY, GalaxySession } from './galaxySession';
@@ -43,9 +43,17 @@ type GraphLink = LinkObject<PlacedNode, { key: string }>;
 type Methods = ForceGraphMethods<GraphNode, GraphLink>;
 
 // The renderer draws no node or link of its own: the whole scene is drawn in one
-// batched pass after each frame's simulation step (see galaxyDrawing.ts). Its hidden
-// canvas, which finds the node under the pointer, gets plain discs of the hit radius.
+// batched pass after each frame's simulation step (see galaxyDrawing.ts). The node under
+// the pointer is found by the view itself (nodeAt); the renderer's hidden canvas, from
+// which it starts a node drag, holds that one node's disc only.
 const NO_PAINT = () => {};
+
+/** The pointer over the graph's canvas, in CSS pixels from its corner. */
+interface Pointer {
+  x: number;
+  y: number;
+  pressed: boolean;
+}
 
 export interface GalaxyViewProps {
   /** The core's id of the Document shown, or null when there is none. */
@@ -207,11 +215,49 @@ export function GalaxyView({ documentId, fontFamily, calls = defaultCalls }: Gal
   }, [graphData]);
   // Until the worker's warm-up is over the renderer's nodes hold only its starting spiral.
   const placed = useCallback(() => ownLayout || layout.placed, [layout, ownLayout]);
+  // The node under the pointer, looked up each frame while the pointer is over the graph
+  // and no button is held (a drag or a pan keeps the hovered node it started with).
+  const pointer = useRef<Pointer | null>(null);
+  const [pointed, setPointed] = useState<GraphNode | null>(null);
+  const pointedRef = useRef<GraphNode | null>(null);
+  useEffect(() => {
+    pointedRef.current = null;
+    setPointed(null);
+  }, [graphData]);
+  const trackPointer = useCallback((event: React.PointerEvent<HTMLDivElement>) => {
+    const canvas = event.target instanceof HTMLCanvasElement ? event.target : null;
+    if (!canvas) {
+      pointer.current = null;
+      return;
+    }
+    const box = canvas.getBoundingClientRect();
+    pointer.current = { x: event.clientX - box.left, y: event.clientY - box.top, pressed: event.buttons !== 0 };
+  }, []);
+  const nodeAtScreen = useCallback(
+    (x: number, y: number): GraphNode | null => {
+      const methods = graph.current;
+      if (!methods || !placed()) return null;
+      const at = methods.screen2GraphCoords(x, y);
+      return nodeAt(graphData.nodes, at.x, at.y, 1 / (methods.zoom() || 1));
+    },
+    [graphData, placed],
+  );
+  const pick = useCallback(() => {
+    const at = pointer.current;
+    if (at?.pressed) return;
+    const node = at ? nodeAtScreen(at.x, at.y) : null;
+    if (node === pointedRef.current) return;
+    pointedRef.current = node;
+    setPointed(node);
+    setHovered(node);
+  }, [nodeAtScreen]);
+  // A new routine for a new pointed node makes the renderer paint its hidden canvas at
+  // once, so that a press right after the pointer reached a node drags it.
   const hitArea = useCallback(
     (node: PlacedNode, colour: string, ctx: CanvasRenderingContext2D) => {
-      if (placed()) paintHitArea(node, colour, ctx);
+      if (node === pointed) paintHitArea(node, colour, ctx);
     },
-    [placed],
+    [pointed],
   );
   const drawFrame = useCallback(
     (ctx: CanvasRenderingContext2D, zoom: number) => {
@@ -222,6 +268,7 @@ export function GalaxyView({ documentId, fontFamily, calls = defaultCalls }: Gal
         drawnRef.current = true;
         setDrawn(true);
       }
+      pick();
       drawScene(ctx, graphData.nodes, graphData.links, {
         zoom,
         marked: state.marked,
@@ -230,14 +277,26 @@ export function GalaxyView({ documentId, fontFamily, calls = defaultCalls }: Gal
         settled: ownLayout ? resting.current : layout.settled,
       });
     },
-    [graphData, layout, ownLayout, placed],
+    [graphData, layout, ownLayout, placed, pick],
   );
 
-  const onNodeClick = useCallback((node: GraphNode) => {
-    setSelected(node);
-    if (typeof node.x === 'number' && typeof node.y === 'number') graph.current?.centerAt(node.x, node.y, FLY_MS);
-    graph.current?.zoom(FLY_ZOOM, FLY_MS);
-  }, []);
+  // A click selects the node under it (or clears the selection on the sky), found the same
+  // way as the hovered one whichever the renderer reports.
+  const onClick = useCallback(
+    (event: MouseEvent) => {
+      const canvas = areaElement?.querySelector('canvas');
+      const box = canvas?.getBoundingClientRect();
+      const node = box ? nodeAtScreen(event.clientX - box.left, event.clientY - box.top) : null;
+      if (!node) {
+        setSelected(null);
+        return;
+      }
+      setSelected(node);
+      if (typeof node.x === 'number' && typeof node.y === 'number') graph.current?.centerAt(node.x, node.y, FLY_MS);
+      graph.current?.zoom(FLY_ZOOM, FLY_MS);
+    },
+    [areaElement, nodeAtScreen],
+  );
   const zoomBy = (factor: number) => {
     const methods = graph.current;
     if (methods) methods.zoom(methods.zoom() * factor, FLY_MS);
@@ -267,6 +326,10 @@ export function GalaxyView({ documentId, fontFamily, calls = defaultCalls }: Gal
       data-settled={rest ? 'true' : 'false'}
       data-root-x={rest ? Math.round(rest.x) : undefined}
       data-root-y={rest ? Math.round(rest.y) : undefined}
+      onPointerMove={trackPointer}
+      onPointerDown={trackPointer}
+      onPointerUp={trackPointer}
+      onPointerLeave={() => (pointer.current = null)}
     >
       {/* Mounted while the first graph is still being asked for: the renderer's set-up
           and the graph's arrival are then two shorter waits, not one long one. */}
@@ -292,9 +355,8 @@ export function GalaxyView({ documentId, fontFamily, calls = defaultCalls }: Gal
             d3AlphaDecay={ALPHA_DECAY}
             warmupTicks={0}
             cooldownTicks={ownLayout ? SETTLE_TICKS : 0}
-            onNodeHover={(node) => setHovered(node ?? null)}
-            onNodeClick={onNodeClick}
-            onBackgroundClick={() => setSelected(null)}
+            onNodeClick={(_node, event) => onClick(event)}
+            onBackgroundClick={onClick}
             onEngineStop={ownLayout ? settled : undefined}
           />
         </Suspense>

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { GalaxyCalls, GalaxyNodeData, GalaxyReply } from './galaxyCalls';
-import { isEmptyRoot, labelSize, nodeRadius, sizeFactor } from './galaxyDrawing';
+import { isEmptyRoot, labelSize, nodeAt, nodeRadius, sizeFactor, type PlacedNode } from './galaxyDrawing';
 import { GalaxySession } from './galaxySession';
 import { partialBanner } from './GalaxyView';
 
@@ -41,6 +41,20 @@ describe('galaxy drawing', () => {
     [undefined, false],
   ])('root %j counts as empty: %s', (node, empty) => {
     expect(isEmptyRoot(node)).toBe(empty);
+  });
+
+  const placed = (id: string, x?: number, y?: number): PlacedNode => ({ ...root(), id, x, y });
+  const nodes = [placed('a', 0, 0), placed('b', 10, 0), placed('unplaced'), placed('nan', NaN, 3)];
+  it.each([
+    [1, 0, 0, 'a'],
+    [6, 0, 0, 'b'],
+    [4, 3, 0, 'a'],
+    [-6, 0, 0, 'a'],
+    [-6.5, 0, 0, null],
+    [-6.5, 0, 1, 'a'],
+    [5, 20, 0, null],
+  ])('the node under (%f, %f) with %f slack is %s', (x, y, slack, id) => {
+    expect(nodeAt(nodes, x, y, slack)?.id ?? null).toBe(id);
   });
 });
 

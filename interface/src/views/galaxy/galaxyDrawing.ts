@@ -236,25 +236,27 @@ function drawLinks(ctx: CanvasRenderingContext2D, links: readonly PlacedLink[], 
 
 function drawParticles(ctx: CanvasRenderingContext2D, shown: readonly Ends[], box: ViewBox, options: SceneOptions) {
   const r = PARTICLE_WIDTH / 2 / Math.sqrt(options.zoom);
-  // Under a pixel and a half a disc and a square of the same area look alike; squares cost far less.
+  // Under a pixel and a half a disc and a square of the same area look alike; squares cost
+  // far less. Either way all the particles are one path and one fill: a call per particle
+  // (ten thousand at the cap) cost more than the filling.
   const specks = r * box.pixels < 1.5;
   const side = r * Math.sqrt(Math.PI);
   ctx.fillStyle = PARTICLE_COLOUR;
-  if (!specks) ctx.beginPath();
+  ctx.beginPath();
   for (const [a, b] of shown) {
     for (let i = 0; i < PARTICLES_PER_LINK; i++) {
       const t = (options.particlePhase + i / PARTICLES_PER_LINK) % 1;
       const x = a.x! + (b.x! - a.x!) * t;
       const y = a.y! + (b.y! - a.y!) * t;
       if (specks) {
-        ctx.fillRect(x - side / 2, y - side / 2, side, side);
+        ctx.rect(x - side / 2, y - side / 2, side, side);
       } else {
         ctx.moveTo(x + r, y);
         ctx.arc(x, y, r, 0, 2 * Math.PI);
       }
     }
   }
-  if (!specks) ctx.fill();
+  ctx.fill();
 }
 
 interface ShownNode {
@@ -319,8 +321,6 @@ function drawLabels(ctx: CanvasRenderingContext2D, shown: ShownNode[], options: 
     }
   }
 }
-
-let lastBox: ViewBox | null = null;
 
 /** How long the view must stand still after a pan or zoom before the scene is drawn afresh. */
 export const GESTURE_PAUSE_MS = 150;
@@ -387,7 +387,6 @@ export function drawScene(
   options: SceneOptions,
 ): void {
   const box = viewBox(ctx);
-  lastBox = box;
   const transform = ctx.getTransform();
   const now = performance.now();
   const view = viewKey(transform);
@@ -424,14 +423,32 @@ export function drawScene(
   ctx.restore();
 }
 
-/** The area that picks a node under the pointer: a disc of the hit radius in the node's
- *  own colour on the renderer's hidden canvas, for the nodes near the last drawn view. */
+/**
+ * The node under a point of the graph: the nearest whose hit disc (the hit radius, and
+ * `slack` more for the edge's pixel) holds it, or null. A plain scan: for 5,000 nodes it
+ * costs microseconds, where painting every node's disc on a hidden canvas to read one
+ * pixel back held the page for tens of milliseconds each time the nodes moved.
+ */
+export function nodeAt<T extends PlacedNode>(nodes: readonly T[], x: number, y: number, slack = 0): T | null {
+  const reach = HIT_RADIUS + slack;
+  let best: T | null = null;
+  let bestDistance = reach * reach;
+  for (const node of nodes) {
+    if (!finite(node.x) || !finite(node.y)) continue;
+    const dx = node.x - x, dy = node.y - y;
+    const distance = dx * dx + dy * dy;
+    if (distance <= bestDistance) {
+      best = node;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+/** The area that picks `node` on the renderer's hidden canvas (which starts a node drag):
+ *  a disc of the hit radius in the node's own colour. */
 export function paintHitArea(node: PlacedNode, colour: string, ctx: CanvasRenderingContext2D): void {
   if (!finite(node.x) || !finite(node.y)) return;
-  if (lastBox) {
-    const margin = (lastBox.right - lastBox.left) / 8;
-    if (!inView(lastBox, node.x, node.y, margin + HIT_RADIUS)) return;
-  }
   ctx.beginPath();
   ctx.arc(node.x, node.y, HIT_RADIUS, 0, 2 * Math.PI);
   ctx.fillStyle = colour;
