@@ -1,8 +1,8 @@
 // The two kinds of card on the canvas. A card is exactly its declared size (the layout
 // used it); the footer line hangs below it. Every nested row or cell has its outgoing
-// connection point on the right edge, level with it.
+// connection point on the right edge, level with it (drawn with the edges, EdgeLayer).
 import { memo } from 'react';
-import { Handle, Position, type Node, type NodeProps } from '@xyflow/react';
+import type { Node, NodeProps } from '@xyflow/react';
 import { t } from '../../shell/LocaleService';
 import { cardFooter, nestedText } from './cardTexts';
 import type { GraphCell, ObjectCardData, TableCardData } from './nodeGraphCalls';
@@ -32,18 +32,23 @@ export type ObjectCardNode = Node<CardNodeData<ObjectCardData>, 'object'>;
 export type TableCardNode = Node<CardNodeData<TableCardData>, 'table'>;
 export type CardNode = ObjectCardNode | TableCardNode;
 
-function Value({ cell }: { cell: GraphCell }) {
-  if (cell.kind === 'empty') return <span className="qn-graph-muted">{t('nodeGraph.emptyCell')}</span>;
-  if (cell.kind === 'nested') return <span className="qn-graph-muted">{nestedText(cell.childCount)}</span>;
+/**
+ * A row's or cell's value as one element: a card holds thousands of them and the window
+ * keeps every element up to date while the canvas moves. The "trunc" badge is the only
+ * child, and only on a clamped string.
+ */
+function Value({ cell, className }: { cell: GraphCell; className: string }) {
+  if (cell.kind === 'empty') return <span className={`${className} qn-graph-muted`}>{t('nodeGraph.emptyCell')}</span>;
+  if (cell.kind === 'nested') return <span className={`${className} qn-graph-muted`}>{nestedText(cell.childCount)}</span>;
   return (
-    <>
-      <span className={`qn-graph-value qn-value-${cell.valueType ?? 'null'}`}>{cell.valueText}</span>
+    <span className={`${className} qn-value-${cell.valueType ?? 'null'}${cell.truncated ? ' qn-graph-clamped' : ''}`}>
+      {cell.truncated ? <span className="qn-graph-text">{cell.valueText}</span> : cell.valueText}
       {cell.truncated && (
         <span className="qn-graph-trunc" title={t('nodeGraph.truncatedTip')}>
           {t('nodeGraph.truncated')}
         </span>
       )}
-    </>
+    </span>
   );
 }
 
@@ -77,7 +82,6 @@ const ObjectCardBody = memo(function ObjectCardBody({ card, highlighted }: { car
       data-card-id={card.id}
       data-highlighted={highlighted ? 'true' : 'false'}
     >
-      <Handle type="target" position={Position.Left} isConnectable={false} />
       {card.rows.length === 0 ? (
         <div className="qn-graph-row qn-graph-muted">{t('nodeGraph.emptyObject')}</div>
       ) : (
@@ -88,18 +92,7 @@ const ObjectCardBody = memo(function ObjectCardBody({ card, highlighted }: { car
                 {row.keyShown}
               </span>
             )}
-            <span className="qn-graph-cell-value">
-              <Value cell={row} />
-            </span>
-            {row.kind === 'nested' && row.handleId && (
-              <Handle
-                type="source"
-                id={row.handleId}
-                position={Position.Right}
-                isConnectable={false}
-                style={{ top: objectHandleTop(index) }}
-              />
-            )}
+            <Value cell={row} className="qn-graph-value" />
           </div>
         ))
       )}
@@ -117,7 +110,6 @@ const TableCardBody = memo(function TableCardBody({ card, highlighted }: { card:
       data-card-id={card.id}
       data-highlighted={highlighted ? 'true' : 'false'}
     >
-      <Handle type="target" position={Position.Left} isConnectable={false} />
       <div className="qn-graph-table-head" style={{ gridTemplateColumns: template }}>
         <span />
         {card.columns.map((column, c) => (
@@ -132,26 +124,10 @@ const TableCardBody = memo(function TableCardBody({ card, highlighted }: { card:
             {row.rowKeyShown}
           </span>
           {row.cells.map((cell, c) => (
-            <span key={c} className="qn-graph-cell">
-              <Value cell={cell} />
-            </span>
+            <Value key={c} cell={cell} className="qn-graph-cell" />
           ))}
         </div>
       ))}
-      {card.tableRows.flatMap((row, r) =>
-        row.cells.map((cell, c) =>
-          cell.kind === 'nested' && cell.handleId ? (
-            <Handle
-              key={cell.handleId}
-              type="source"
-              id={cell.handleId}
-              position={Position.Right}
-              isConnectable={false}
-              style={{ top: tableHandleTop(r, c) }}
-            />
-          ) : null,
-        ),
-      )}
       <Footer text={cardFooter(card)} />
     </div>
   );

@@ -9,24 +9,25 @@ import {
   MiniMap,
   ReactFlow,
   ReactFlowProvider,
-  useEdgesState,
   useNodesState,
   useReactFlow,
-  type Edge,
 } from '@xyflow/react';
 import '@xyflow/react/dist/style.css';
 import { t } from '../../shell/LocaleService';
 import { useTheme } from '../../shell/ThemeService';
 import { useViewSession } from '../session/useViewSession';
 import { CARD_TYPES, type CardNode } from './Cards';
+import { edgeRoutes } from './edgeGeometry';
+import { EdgeLayer } from './EdgeLayer';
 import { partialBanner } from './cardTexts';
 import { ExportMenu } from './ExportMenu';
 import type { ImageFormat } from './exportImage';
 import { notify as shellNotify } from '../../shell/notify';
 import { hostImageSaver, saveDiagram, type ImageSaver } from './saveDiagram';
 import { graphColours } from './graphColours';
+import type { Point } from './layout';
 import { sharedWorkerLayout } from './layoutWorker';
-import { nodeGraphCalls as defaultCalls, type CardData, type GraphEdgeData, type NodeGraphCalls } from './nodeGraphCalls';
+import { nodeGraphCalls as defaultCalls, type CardData, type NodeGraphCalls } from './nodeGraphCalls';
 import { EMPTY_GRAPH, NodeGraphSession } from './nodeGraphSession';
 import './node-graph.css';
 
@@ -73,7 +74,25 @@ if (typeof window !== 'undefined' && typeof Worker !== 'undefined' && import.met
   }, WARM_AFTER_MS);
 }
 
-function diagramBounds(nodes: readonly CardNode[]): { x: number; y: number; width: number; height: number } | null {
+// Where a first visit's time goes, for the window bench: the page's own timeline.
+const STAGES = ['view', 'model', 'laid-out', 'cards-drawn', 'measured', 'fitted'] as const;
+function stage(name: (typeof STAGES)[number]) {
+  if (name === 'view') STAGES.forEach((each) => performance.clearMarks?.(`node-graph:${each}`));
+  performance.mark?.(`node-graph:${name}`);
+}
+
+interface Box {
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+}
+
+function sameBox(a: Box, b: Box): boolean {
+  return Math.abs(a.x - b.x) < 0.5 && Math.abs(a.y - b.y) < 0.5 && Math.abs(a.width - b.width) < 0.5 && Math.abs(a.height - b.height) < 0.5;
+}
+
+function diagramBounds(nodes: readonly CardNode[]): Box | null {
   if (nodes.length === 0) return null;
   let left = Infinity, top = Infinity, right = -Infinity, bottom = -Infinity;
   for (const node of nodes) {
@@ -83,19 +102,6 @@ function diagramBounds(nodes: readonly CardNode[]): { x: number; y: number; widt
     bottom = Math.max(bottom, node.position.y + (node.height ?? 0));
   }
   return { x: left, y: top, width: right - left, height: bottom - top };
-}
-
-function cardEdges(edges: readonly GraphEdgeData[], style: Edge['style']): Edge[] {
-  return edges.map((edge) => ({
-    id: edge.id,
-    source: edge.source,
-    target: edge.target,
-    sourceHandle: edge.sourceHandle,
-    type: 'default',
-    focusable: false,
-    selectable: false,
-    style,
-  }));
 }
 
 function cardNodes(cards: readonly CardData[], corners: ReadonlyMap<string, { x: number; y: number }>): CardNode[] {
@@ -124,14 +130,14 @@ function GraphCanvas(props: NodeGraphViewProps) {
   const [session, snapshot] = useViewSession(() => new NodeGraphSession(calls), EMPTY_GRAPH, [calls]);
   const theme = useTheme();
   const colours = graphColours(theme);
-  const edgeStyle = useMemo(() => ({ stroke: colours.edge, strokeWidth: 1.4 }), [colours.edge]);
-  const flow = useReactFlow<CardNode, Edge>();
+  const flow = useReactFlow<CardNode>();
   const [nodes, setNodes, onNodesChange] = useNodesState<CardNode>([]);
-  const [edges, setEdges] = useEdgesState<Edge>([]);
   const [query, setQuery] = useState('');
   const [mapShown, setMapShown] = useState(false);
   const [matches, setMatches] = useState<string[]>([]);
   const fitPending = useRef(false);
+  /** The fit to the laid-out boxes of the current diagram, and its end. */
+  const firstFit = useRef<{ bounds: Box; done: Promise<boolean> } | null>(null);
   const searchTicket = useRef(0);
   const latestSearch = useRef<Promise<string[]>>(Promise.resolve([]));
   const layout = sharedWorkerLayout();
@@ -139,15 +145,19 @@ function GraphCanvas(props: NodeGraphViewProps) {
   const drawing = useRef({ ticket: 0, expected: 0 });
   /** Every card of the diagram is on the canvas and the diagram is fitted. */
   const [drawn, setDrawn] = useState(false);
+  /** The cards have their places from the layout (until then they are drawn hidden). */
+  const [placed, setPlaced] = useState(false);
   /** The cards the current query marks, for cards still to be drawn. */
   const marked = useRef(new Set<string>());
 
+  useEffect(() => stage('view'), []);
   useEffect(() => {
     void session?.open(documentId);
   }, [session, documentId]);
 
-  // A new diagram replaces the cards (dragging undone): laid out in the worker, put on
-  // the canvas a few cards per frame, and fitted once all are drawn and measured.
+  // A new diagram replaces the cards (dragging undone). The cards go on the canvas a few
+  // per frame, hidden, while the worker lays them out; they take their places and show
+  // once the layout is back, and the diagram is fitted once all are drawn and measured.
   const open = snapshot.status === 'open';
   const { cards, edges: graphEdges, generation } = snapshot;
   useEffect(() => {
@@ -157,67 +167,81 @@ function GraphCanvas(props: NodeGraphViewProps) {
     const ticket = ++drawing.current.ticket;
     drawing.current.expected = 0;
     fitPending.current = false;
+    firstFit.current = null;
     setDrawn(false);
+    setPlaced(false);
     setNodes([]);
-    setEdges([]);
     if (!open) return undefined;
-    let frame = 0;
-    void layout.run(cards, graphEdges).then((corners) => {
+    stage('model');
+    const allNodes = cardNodes(cards, new Map());
+    drawing.current.expected = allNodes.length;
+    fitPending.current = true;
+    let corners: ReadonlyMap<string, Point> | null = null;
+    const placedAt = (node: CardNode): CardNode => (corners ? { ...node, position: corners.get(node.id) ?? node.position } : node);
+    void layout.run(cards, graphEdges).then((laidOut) => {
       if (ticket !== drawing.current.ticket) return;
-      const allNodes = cardNodes(cards, corners);
-      const edgesByTarget = new Map(cardEdges(graphEdges, edgeStyle).map((edge) => [edge.target, edge]));
-      drawing.current.expected = allNodes.length;
-      fitPending.current = true;
+      stage('laid-out');
+      corners = laidOut;
       // Fitted at once to the laid-out boxes, so that the cards appear in place; fitted
       // again to the measured cards once all are drawn.
-      const bounds = diagramBounds(allNodes);
-      if (bounds) void flow.fitBounds(bounds, FIT_OPTIONS);
-      let drawn = 0;
-      let budget = FIRST_BATCH;
-      let last = 0;
-      const drawMore = (now?: number) => {
-        if (ticket !== drawing.current.ticket) return;
-        if (now !== undefined && last > 0) {
-          const change = Math.min(Math.max(FRAME_AIM_MS / Math.max(now - last, 1), 0.5), 1.5);
-          budget = Math.min(Math.max(budget * change, MIN_BATCH), MAX_BATCH);
-        }
-        last = now ?? 0;
-        const from = drawn;
-        for (let weight = 0; drawn < allNodes.length && (drawn === from || weight < budget); drawn++) {
-          weight += cardWeight(allNodes[drawn].data.card);
-        }
-        const batch = allNodes.slice(from, drawn).map((node) =>
-          marked.current.has(node.id) ? ({ ...node, data: { ...node.data, highlighted: true } } as CardNode) : node,
-        );
-        // A card's parent comes before it, so each edge goes in with its target card.
-        const batchEdges = batch.flatMap((node) => edgesByTarget.get(node.id) ?? []);
-        setNodes((current) => current.concat(batch));
-        if (batchEdges.length > 0) setEdges((current) => current.concat(batchEdges));
-        if (drawn < allNodes.length) frame = requestAnimationFrame(drawMore);
-      };
-      frame = requestAnimationFrame(drawMore);
+      const bounds = diagramBounds(cardNodes(cards, laidOut));
+      firstFit.current = bounds && { bounds, done: flow.fitBounds(bounds, FIT_OPTIONS) };
+      setNodes((current) => current.map(placedAt));
+      setPlaced(true);
     }).catch(() => {});
+    let frame = 0;
+    let drawn = 0;
+    let budget = FIRST_BATCH;
+    let last = 0;
+    const drawMore = (now?: number) => {
+      if (ticket !== drawing.current.ticket) return;
+      if (now !== undefined && last > 0) {
+        const change = Math.min(Math.max(FRAME_AIM_MS / Math.max(now - last, 1), 0.5), 1.5);
+        budget = Math.min(Math.max(budget * change, MIN_BATCH), MAX_BATCH);
+      }
+      last = now ?? 0;
+      const from = drawn;
+      for (let weight = 0; drawn < allNodes.length && (drawn === from || weight < budget); drawn++) {
+        weight += cardWeight(allNodes[drawn].data.card);
+      }
+      const batch = allNodes.slice(from, drawn).map((node) =>
+        placedAt(marked.current.has(node.id) ? ({ ...node, data: { ...node.data, highlighted: true } } as CardNode) : node),
+      );
+      // A card's parent comes before it, so each edge is drawn with its target card.
+      setNodes((current) => current.concat(batch));
+      if (drawn < allNodes.length) frame = requestAnimationFrame(drawMore);
+      else stage('cards-drawn');
+    };
+    frame = requestAnimationFrame(drawMore);
     return () => cancelAnimationFrame(frame);
-    // The edge colour follows the theme in the next effect, without a new layout.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [open, cards, graphEdges, generation, setNodes, setEdges, layout, flow]);
-
-  useEffect(() => {
-    setEdges((current) => current.map((edge) => (edge.style === edgeStyle ? edge : { ...edge, style: edgeStyle })));
-  }, [edgeStyle, setEdges]);
+  }, [open, cards, graphEdges, generation, setNodes, layout, flow]);
+  const routes = useMemo(() => edgeRoutes(cards, graphEdges), [cards, graphEdges]);
 
   // Fitted once every card is drawn and has its measured size: fitting earlier, or
   // letting the measuring change of the nodes cancel the pending frame, left the
   // diagram unfitted.
   useEffect(() => {
-    if (!fitPending.current || nodes.length === 0 || nodes.length !== drawing.current.expected) return undefined;
+    if (!fitPending.current || !placed || nodes.length === 0 || nodes.length !== drawing.current.expected) return undefined;
     if (!nodes.every((node) => node.measured?.width && node.measured?.height)) return undefined;
+    stage('measured');
+    const finish = () => {
+      stage('fitted');
+      setDrawn(true);
+    };
+    // A card's measured box is the one it was laid out with, so the fit to the laid-out
+    // boxes usually stands; fitting again would only run the same animation once more.
+    const first = firstFit.current;
+    if (first && sameBox(first.bounds, flow.getNodesBounds(nodes))) {
+      fitPending.current = false;
+      void first.done.then(finish);
+      return undefined;
+    }
     const frame = requestAnimationFrame(() => {
       fitPending.current = false;
-      void flow.fitView(FIT_OPTIONS).then(() => setDrawn(true));
+      void flow.fitView(FIT_OPTIONS).then(finish);
     });
     return () => cancelAnimationFrame(frame);
-  }, [nodes, flow]);
+  }, [nodes, flow, placed]);
 
   // The marks follow the query; an answer to an older query is dropped.
   const search = useCallback(
@@ -295,7 +319,7 @@ function GraphCanvas(props: NodeGraphViewProps) {
 
   return (
     <div
-      className="qn-graph-view"
+      className={placed ? 'qn-graph-view' : 'qn-graph-view qn-graph-placing'}
       ref={view}
       data-testid="node-graph-view"
       data-graph-status={snapshot.status}
@@ -305,7 +329,6 @@ function GraphCanvas(props: NodeGraphViewProps) {
     >
       <ReactFlow
         nodes={nodes}
-        edges={edges}
         nodeTypes={CARD_TYPES}
         onNodesChange={onNodesChange}
         forceColorMode={theme}
@@ -320,6 +343,7 @@ function GraphCanvas(props: NodeGraphViewProps) {
         deleteKeyCode={null}
         proOptions={{ hideAttribution: true }}
       >
+        <EdgeLayer nodes={nodes} routes={routes} colours={colours} />
         <Background variant={BackgroundVariant.Dots} gap={18} size={1.2} color={colours.dots} />
         <Controls fitViewOptions={FIT_OPTIONS} />
         {mapShown && <MiniMap pannable zoomable maskColor={colours.mask} data-testid="node-graph-minimap" />}

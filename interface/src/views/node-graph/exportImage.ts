@@ -2,8 +2,8 @@
 // stand now (dragging included), their rows and cells, the footers and the edges, in
 // the current theme. One scene of shapes is written as SVG text or drawn on a canvas
 // for PNG, so both formats show the same picture.
-import { Position, getBezierPath } from '@xyflow/react';
-import { objectHandleTop, OBJECT_ROW_HEIGHT, TABLE_COLUMN_WIDTH, TABLE_CORNER_WIDTH, TABLE_HEADER_HEIGHT, TABLE_ROW_HEIGHT, tableHandleTop } from './Cards';
+import { OBJECT_ROW_HEIGHT, TABLE_COLUMN_WIDTH, TABLE_CORNER_WIDTH, TABLE_HEADER_HEIGHT, TABLE_ROW_HEIGHT } from './Cards';
+import { edgePath, edgeRoutes } from './edgeGeometry';
 import { cardFooter, nestedText } from './cardTexts';
 import type { GraphColours } from './graphColours';
 import type { CardData, GraphCell, GraphEdgeData } from './nodeGraphCalls';
@@ -87,21 +87,11 @@ export function buildScene(input: SceneInput): Scene {
   };
   const byId = new Map(cards.map((card) => [card.id, card]));
 
-  for (const edge of input.edges) {
-    const from = byId.get(edge.source);
-    const to = byId.get(edge.target);
+  for (const route of edgeRoutes(cards, input.edges)) {
+    const from = byId.get(route.source);
+    const to = byId.get(route.target);
     if (!from || !to) continue;
-    const start = corner(from.id);
-    const end = corner(to.id);
-    const [d] = getBezierPath({
-      sourceX: start.x + from.width,
-      sourceY: start.y + handleTop(from, edge.sourceHandle),
-      sourcePosition: Position.Right,
-      targetX: end.x,
-      targetY: end.y + to.height / 2,
-      targetPosition: Position.Left,
-    });
-    shapes.push({ kind: 'path', d, stroke: colours.edge, width: 1.4 });
+    shapes.push({ kind: 'path', d: edgePath(corner(from.id), from, route.sourceTop, corner(to.id), to), stroke: colours.edge, width: 1.4 });
   }
 
   for (const card of cards) {
@@ -150,18 +140,6 @@ export function buildScene(input: SceneInput): Scene {
     font: input.font,
     shapes,
   };
-}
-
-function handleTop(card: CardData, handleId: string): number {
-  if (card.kind === 'object') {
-    const row = card.rows.findIndex((r) => r.handleId === handleId);
-    return row < 0 ? card.height / 2 : objectHandleTop(row);
-  }
-  for (let r = 0; r < card.tableRows.length; r++) {
-    const c = card.tableRows[r].cells.findIndex((cell) => cell.handleId === handleId);
-    if (c >= 0) return tableHandleTop(r, c);
-  }
-  return card.height / 2;
 }
 
 // Characters XML 1.0 does not allow (control characters, lone surrogates, U+FFFE and

@@ -5,6 +5,9 @@ export interface GraphColours {
   canvas: string;
   dots: string;
   edge: string;
+  /** Connection points of the edges. */
+  point: string;
+  pointBorder: string;
   mask: string;
   card: string;
   cardBorder: string;
@@ -19,6 +22,8 @@ const LIGHT: GraphColours = {
   canvas: '#ffffff',
   dots: '#d1d5db',
   edge: '#94a3b8',
+  point: '#1a192b',
+  pointBorder: '#ffffff',
   mask: 'rgba(255, 255, 255, 0.7)',
   card: '#ffffff',
   cardBorder: '#d9dde4',
@@ -33,6 +38,8 @@ const DARK: GraphColours = {
   canvas: '#0d1117',
   dots: '#30363d',
   edge: '#8b949e',
+  point: '#bebebe',
+  pointBorder: '#1e1e1e',
   mask: 'rgba(15, 13, 14, 0.7)',
   card: '#161b22',
   cardBorder: '#30363d',

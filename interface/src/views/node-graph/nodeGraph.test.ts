@@ -1,5 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import { cardFooter, partialBanner } from './cardTexts';
+import { edgePath, edgeRoutes, pointsPath } from './edgeGeometry';
 import { buildScene, fitText, pngScale, sceneToSvg, xmlText } from './exportImage';
 import { graphColours } from './graphColours';
 import { layoutCards } from './layout';
@@ -61,6 +62,34 @@ describe('layout', () => {
     expect(c.x).toBe(b.x);
     expect(Math.abs(b.y - c.y)).toBe(28 + 36);
     expect(Math.min(a.y, b.y, c.y)).toBe(24);
+  });
+});
+
+describe('edges', () => {
+  it('leave from the connection point of their row or cell and end at the middle of the left edge', () => {
+    const rows = Array.from({ length: 4 }, (_, r) =>
+      r === 3
+        ? { key: 'd', keyShown: 'd', kind: 'nested' as const, childCount: 1, handleId: 'h-n0-3' }
+        : { key: `k${r}`, keyShown: `k${r}`, kind: 'primitive' as const, valueText: '1', valueType: 'number' as const },
+    );
+    const table = tableCard('n1', 0, 0, 6);
+    table.tableRows = [0, 1, 2].map((r) => ({
+      rowKey: String(r),
+      rowKeyShown: String(r),
+      cells: Array.from({ length: 6 }, (_, c) => (r === 2 && c === 5 ? { kind: 'nested' as const, childCount: 2, handleId: 'h-n1-r2-c5' } : { kind: 'empty' as const })),
+    }));
+    const cards = [objectCard('n0', rows), table, objectCard('n2', [])];
+    const routes = edgeRoutes(cards, [
+      { id: 'e-n0-n1', source: 'n0', sourceHandle: 'h-n0-3', target: 'n1' },
+      { id: 'e-n1-n2', source: 'n1', sourceHandle: 'h-n1-r2-c5', target: 'n2' },
+    ]);
+    // Row 3 of an object card: 28 × 3 + 14; row 2, column 5 of a table card: 32 + 30 × 2 + 15 + 4 × 5.
+    expect(routes.map((route) => route.sourceTop)).toEqual([98, 127]);
+    const d = edgePath({ x: 10, y: 20 }, table, routes[1].sourceTop, { x: 1000, y: 300 }, cards[2]);
+    expect(d.startsWith(`M${10 + table.width},${20 + 127}`)).toBe(true);
+    expect(d.endsWith(`1000,${300 + 14}`)).toBe(true);
+    // The incoming point, then one per outgoing connection point.
+    expect(pointsPath({ x: 0, y: 0 }, cards[0], [98]).match(/M/g)).toHaveLength(2);
   });
 });
 
