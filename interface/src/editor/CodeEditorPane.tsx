@@ -125,9 +125,14 @@ export function CodeEditorPane({
     previewing.current = null;
     applying.current = true;
     try {
-      const large = (shownPreview.before?.getValueLength() ?? 0) > LARGE_TEXT_CHARS;
+      // (Never disposed while it waits here, but a model that went would leave the editor without one.)
+      const before =
+        shownPreview.before && !shownPreview.before.isDisposed()
+          ? shownPreview.before
+          : (loadedEditor()?.monaco.editor.createModel(shown.current, language) ?? null);
+      const large = (before?.getValueLength() ?? 0) > LARGE_TEXT_CHARS;
       editor.updateOptions({ readOnly: latest.current.readOnly, wordWrap: large ? 'off' : 'on' });
-      editor.setModel(shownPreview.before);
+      editor.setModel(before);
     } finally {
       applying.current = false;
     }
@@ -143,8 +148,10 @@ export function CodeEditorPane({
     const { monaco } = module;
     const large = shown.current.length > LARGE_TEXT_CHARS;
     const editor = monaco.editor.create(host.current, {
-      // A huge text that arrived in pieces has its buffer made already.
-      ...(large ? { model: monaco.editor.createModel(modelSource(shown.current), language) } : { value: shown.current, language }),
+      // The pane owns its models: the editor disposes a model it made itself as soon as
+      // another is shown, and the whole-text Undo and the preview show it again. A huge
+      // text that arrived in pieces has its buffer made already.
+      model: monaco.editor.createModel(large ? modelSource(shown.current) : shown.current, language),
       theme: theme === 'dark' ? DARK_EDITOR_THEME : LIGHT_EDITOR_THEME,
       automaticLayout: true,
       minimap: { enabled: false },
@@ -301,11 +308,11 @@ export function CodeEditorPane({
   useEffect(() => {
     const editor = editorRef.current;
     if (value === shown.current) return;
-    shown.current = value;
-    if (!editor) return;
     // The text that was arriving (or another) takes the place of the preview.
     endPreview();
     endArrivingPreview();
+    shown.current = value;
+    if (!editor) return;
     const model = editor.getModel();
     if (!model) return;
     const large = value.length > LARGE_TEXT_CHARS;
