@@ -11,6 +11,7 @@ import { statSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chooseInDialog } from '../../tests/e2e/workspace_support.mjs';
+import { printTimings, startTimings } from './page_timings.mjs';
 
 const sideBytes = (Number(process.env.QUILLON_BENCH_MB ?? 100) / 2) * 1_000_000;
 // One record is about 100 bytes as JSON.
@@ -18,10 +19,15 @@ const RECORDS = Math.max(1000, Math.round(sideBytes / 100));
 const CHANGED = Math.floor(RECORDS / 5);
 
 // Hands a file to a side's chooser the way the page's file field does.
+// The File is made beforehand (see makeFile): a chooser hands over a file on disk, and
+// encoding the page's 53 MB string into one is not the screen's work.
+const makeFile = (name, global) => `window.__file_${global} = new File([window.${global}], '${name}')`;
 const choose = (side, name, global) => `const input = document.querySelector('[data-testid="diff-import-${side}-input"]');
+  const start = performance.now();
   const files = new DataTransfer();
-  files.items.add(new File([window.${global}], '${name}'));
+  files.items.add(window.__file_${global});
   input.files = files.files;
+  performance.measure('bench: file handed to the chooser', { start, end: performance.now() });
   input.dispatchEvent(new Event('change', { bubbles: true }));`;
 
 // Made in the page before the clock starts: making them is not the screen's work.
@@ -46,16 +52,26 @@ const DELETE = '\uE017';
 
 export default async function diff(b) {
   const { h } = b;
+  // The launch file may still be arriving in pieces: the screen is measured on its own.
+  await b.until("return !document.querySelector('[data-testid=code-editor-arriving]')");
   await h.driver.executeScript("location.hash = '#/json-diff'");
-  await b.until("return !!document.querySelector('[data-testid=diff-screen] [data-testid=diff-right-editor][data-editor-ready=true]')");
+  await b.until("return !!document.querySelector('[data-testid=diff-screen] [data-testid=diff-right-editor][data-editor-ready=true]')", 60000).catch(async (error) => {
+    const seen = await h.driver.executeScript("return location.hash + ' | ' + document.body.innerText.slice(0, 300)");
+    throw new Error(`${error.message}; the page shows ${JSON.stringify(seen)}`);
+  });
   const bytes = await h.driver.executeScript(makeSides);
   const mb = (bytes / 1e6).toFixed(1);
 
+  await h.driver.executeScript(makeFile('left.json', '__diffLeft'));
+  await h.driver.executeScript(makeFile('right.json', '__diffRight'));
   // The left side first: against the empty right side the whole root differs.
   const left = await b.measured(() => h.driver.executeScript(choose('left', 'left.json', '__diffLeft')), summaryIs(1));
   b.log(`Diff: importing a ${mb} MB left side against an empty right side, to its summary drawn: ${left.ms} ms; longest page stall ${left.gap} ms`);
 
+  const editors = ['[data-testid=diff-left-editor] .qn-code-editor-host', '[data-testid=diff-right-editor] .qn-code-editor-host'];
+  await startTimings(h, editors);
   const right = await b.measured(() => h.driver.executeScript(choose('right', 'right.json', '__diffRight')), summaryIs(CHANGED));
+  await printTimings(h, 'right side imported', b.log);
   b.log(
     `Diff: importing the ${mb} MB right side (${RECORDS.toLocaleString('en-US')} records, ${CHANGED.toLocaleString('en-US')} differ), ` +
       `to the summary and the first differences drawn: ${right.ms} ms (the 300 ms pause included); longest page stall ${right.gap} ms (aim <= 1,000 ms after the pause, <= 100 stall)`,
@@ -82,6 +98,7 @@ export default async function diff(b) {
   rmSync(target, { force: true });
   const rightBytes = await h.driver.executeScript('return window.__diffRight.length');
   const times = {};
+  await startTimings(h, editors);
   const written = await b.measured(async () => {
     const t0 = Date.now();
     await b.click('diff-export-right');
@@ -101,6 +118,7 @@ export default async function diff(b) {
     times.write = Date.now() - t1;
   }, 'return true');
   rmSync(target, { force: true });
+  await printTimings(h, 'right side exported as TXT', b.log);
   b.log(
     `Diff: the ${mb} MB right side exported as TXT: the save dialog shown ${times.dialog} ms after the menu item; the file written ${times.write} ms after the dialog's Return; longest page stall ${written.gap} ms (aim <= 100 stall)`,
   );
@@ -109,12 +127,16 @@ export default async function diff(b) {
     await h.driver.executeScript("document.querySelector('[data-testid=diff-left-editor] textarea').focus()");
     await h.driver.actions().keyDown(CTRL).sendKeys(HOME).keyUp(CTRL).sendKeys(...sequence).perform();
   };
+  await startTimings(h, editors);
   const broken = await b.measured(keys(DELETE), "return !!document.querySelector('[data-testid=diff-left-invalid]')");
+  await printTimings(h, 'bracket deleted', b.log);
+  await startTimings(h, editors);
   b.log(`Diff: the left side's opening bracket deleted, to its "Invalid JSON" mark: ${broken.ms} ms (the 300 ms pause included); longest page stall ${broken.gap} ms (aim <= 100 stall)`);
   const mended = await b.measured(keys('['), summaryIs(CHANGED));
+  await printTimings(h, 'bracket typed again', b.log);
   b.log(`Diff: the bracket typed again, to the ${CHANGED.toLocaleString('en-US')} differences drawn again: ${mended.ms} ms (the 300 ms pause included); longest page stall ${mended.gap} ms (aim <= 1,000 ms after the pause, <= 100 stall)`);
 
   await h.driver.executeScript("location.hash = '#/'");
   await b.until("return !!document.querySelector('[data-testid=workspace]')");
-  await h.driver.executeScript('delete window.__diffLeft; delete window.__diffRight');
+  await h.driver.executeScript('delete window.__diffLeft; delete window.__diffRight; delete window.__file___diffLeft; delete window.__file___diffRight');
 }
