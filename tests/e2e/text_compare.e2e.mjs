@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { test, run } from './lib/harness.mjs';
 import { waitFor } from './workspace_support.mjs';
-import { editorLines, openScreen, pasteIntoEditor, textOf } from './tool_support.mjs';
+import { CTRL, editorLines, openScreen, pasteIntoEditor, textOf } from './tool_support.mjs';
 
 const ORIGINAL = '[data-testid=compare-editor] .editor.original';
 const MODIFIED = '[data-testid=compare-editor] .editor.modified';
@@ -47,6 +47,27 @@ test('binary text is compared as text and the screen says so; long lines wrap', 
   await waitFor(h, "return document.querySelector('[data-testid=compare-binary]') === null", 8000);
   // 1,200 characters never stand on fewer than three drawn lines (bounded wrapping).
   await waitFor(h, `return document.querySelectorAll(arguments[0] + ' .view-line').length >= 3`, 8000, ORIGINAL);
+});
+
+const sideText = (h, side) =>
+  h.driver.executeScript(
+    `const view = document.querySelector('[data-testid=compare-editor]').quillonDiffEditor;
+     return (arguments[0] === 'original' ? view.getOriginalEditor() : view.getModifiedEditor()).getValue()`,
+    side,
+  );
+
+test('a long paste lands once, whole, in the side that has the focus, and Undo takes it back', async (h) => {
+  await compareReady(h);
+  await pasteIntoEditor(h, MODIFIED, 'right side');
+  await waitFor(h, "return document.querySelector('[data-testid=compare-editor]').quillonDiffEditor.getModifiedEditor().getValue() === 'right side'", 8000);
+  await pasteIntoEditor(h, ORIGINAL, 'short');
+  const long = Array.from({ length: 3000 }, (_, i) => `line ${i} ${'x'.repeat(60)}`).join('\n');
+  await pasteIntoEditor(h, ORIGINAL, long);
+  await h.driver.wait(async () => (await sideText(h, 'original')).length === long.length, 20000);
+  assert.equal(await sideText(h, 'original'), long);
+  assert.equal(await sideText(h, 'modified'), 'right side');
+  await h.driver.actions().keyDown(CTRL).sendKeys('z').keyUp(CTRL).perform();
+  await h.driver.wait(async () => (await sideText(h, 'original')) === 'short', 8000);
 });
 
 test('leaving the screen disposes of the view and discards the texts', async (h) => {

@@ -34,7 +34,21 @@ export const DIFF_OPTIONS: Monaco.editor.IStandaloneDiffEditorConstructionOption
   useInlineViewWhenSpaceIsLimited: false,
   scrollbar: { verticalScrollbarSize: 6, horizontalScrollbarSize: 6 },
   automaticLayout: true,
+  renderGutterMenu: true,
+  renderMarginRevertIcon: true,
+  guides: { highlightActiveIndentation: true },
 };
+
+/** What the sides drop above the editor's large-text size (see `fitSize`). */
+export const LARGE_TEXT_OPTIONS: Monaco.editor.IDiffEditorOptions = {
+  wordWrap: 'off',
+  renderGutterMenu: false,
+  renderMarginRevertIcon: false,
+  guides: { highlightActiveIndentation: false },
+};
+
+/** Above this many characters a paste is put in by the screen (see `onPaste`). */
+const SCREEN_PASTE_CHARS = 100_000;
 
 /** Control characters that plain text does not hold (tab and line ends aside): binary data. */
 const BINARY = '[\\u0000-\\u0008\\u000b\\u000c\\u000e-\\u001f]';
@@ -72,26 +86,41 @@ export function TextCompareScreen() {
     });
     const relayout = setTimeout(() => editor.layout(), RELAYOUT_MS);
 
-    // Wrapping millions of characters at column 500 holds the page for seconds (a 10 MB
-    // side: 3.7-4.8 s, against 0.3-1.7 s unwrapped), so above the editor's large-text
-    // size the sides do not wrap, as the workspace's editor does not. A paste is judged
-    // before it lands, since the wrapping is worked out as the text arrives.
+    // Above the editor's large-text size the sides drop what does not scale: wrapping at
+    // column 500 (a 10 MB side held the page for 3.7-4.8 s, against 0.3-1.7 s unwrapped),
+    // the revert arrows (the toolbar between the sides is laid out again for every
+    // difference on every scrolled frame; the margin's arrows are made for every
+    // difference at once) and the active indentation's highlight (a walk over up to
+    // 50,000 lines from the cursor on every frame). A paste is judged before it lands, since the
+    // wrapping is worked out as the text arrives.
     const pane = host.current;
-    let wrapped = true;
-    const fitWrap = (incoming = 0) => {
-      const wrap = Math.max(original.getValueLength(), modified.getValueLength()) + incoming <= LARGE_TEXT_CHARS;
-      if (wrap === wrapped) return;
-      wrapped = wrap;
-      editor.updateOptions({ wordWrap: wrap ? DIFF_OPTIONS.wordWrap : 'off' });
+    let large = false;
+    const fitSize = (incoming = 0) => {
+      const now = Math.max(original.getValueLength(), modified.getValueLength()) + incoming > LARGE_TEXT_CHARS;
+      if (now === large) return;
+      large = now;
+      editor.updateOptions(large ? LARGE_TEXT_OPTIONS : DIFF_OPTIONS);
     };
-    const onPaste = (event: ClipboardEvent) => fitWrap(event.clipboardData?.getData('text/plain').length ?? 0);
+    // The window hands the clipboard's text over anew for every reading (10 MB: 0.6 s a
+    // reading), and the editor's own paste reads it three times; a long paste is read
+    // once here and put in as the editor's paste would.
+    const onPaste = (event: ClipboardEvent) => {
+      const text = event.clipboardData?.getData('text/plain') ?? '';
+      fitSize(text.length);
+      if (text.length <= SCREEN_PASTE_CHARS) return;
+      const side = [editor.getOriginalEditor(), editor.getModifiedEditor()].find((one) => one.hasTextFocus());
+      if (!side) return;
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      side.trigger('keyboard', 'paste', { text });
+    };
     pane.addEventListener('paste', onPaste, true);
 
     // Binary text is compared like any other; the screen says so.
     let recheck: ReturnType<typeof setTimeout> | null = null;
     const watch = (model: TextModel) =>
       model.onDidChangeContent((event) => {
-        fitWrap();
+        fitSize();
         if (event.changes.some((change) => BINARY_PATTERN.test(change.text))) {
           setBinary(true);
           return;
