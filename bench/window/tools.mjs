@@ -84,6 +84,7 @@ async function codecStep(b, { openTool, toClipboard }) {
 
 // Text compare: 100,000 lines a side (10 MB), every 100th line changed.
 async function compareStep(b, { openTool, toClipboard, pasteKeys }) {
+  const { h } = b;
   await openTool('/compare-view', 'text-compare');
   await b.until("return !!document.querySelector('[data-testid=compare-editor][data-editor-ready=true] .monaco-diff-editor')", 20000);
   const lines = (changed) => `() => Array.from({ length: 100000 }, (_, i) =>
@@ -92,12 +93,23 @@ async function compareStep(b, { openTool, toClipboard, pasteKeys }) {
   await pasteKeys('[data-testid=compare-editor] .editor.original');
   await b.until("return document.querySelectorAll('[data-testid=compare-editor] .editor.original .view-line').length > 10", 60000);
   await toClipboard(lines(true));
+  // Done when the 1,000 differences are known and a frame has been drawn with them: the
+  // highlights of the comparison before the paste (the whole side inserted) are drawn
+  // long before that and do not count. (The view then stands at the end of the text,
+  // where no changed line is in sight.)
+  await h.driver.executeScript(`const view = document.querySelector('[data-testid=compare-editor]').quillonDiffEditor;
+    window.__compared = false;
+    const seen = view.onDidUpdateDiff(() => {
+      if ((view.getLineChanges() || []).length !== 1000) return;
+      seen.dispose();
+      requestAnimationFrame(() => requestAnimationFrame(() => { window.__compared = true; }));
+    });`);
   const compare = await b.measured(
     () => pasteKeys('[data-testid=compare-editor] .editor.modified'),
-    "return document.querySelectorAll('[data-testid=compare-editor] .editor.modified .line-insert, [data-testid=compare-editor] .editor.modified .char-insert').length > 0",
+    'return window.__compared === true',
     120000,
   );
-  b.log(`text compare of two 10 MB texts differing in 1,000 lines, paste to the first drawn changes: ${compare.ms} ms; longest page stall ${compare.gap} ms (aim <= 2,000 ms)`);
+  b.log(`text compare of two 10 MB texts differing in 1,000 lines, paste to the 1,000 changes drawn: ${compare.ms} ms; longest page stall ${compare.gap} ms (aim <= 2,000 ms)`);
   await b.frames(
     'scrolling the text compare, 60 frames of 3,000 px',
     `const target = document.querySelector('[data-testid=compare-editor] .editor.modified .monaco-scrollable-element');
