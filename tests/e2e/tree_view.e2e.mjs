@@ -67,6 +67,24 @@ function pathBar(h) {
   return h.driver.executeScript("const b = document.querySelector('[data-testid=tree-path-bar]'); return b && b.textContent");
 }
 
+/** The path bar once it matches `pattern`: the selection's type comes from the core after the move. */
+async function pathBarMatches(h, pattern) {
+  let text;
+  await h.driver.wait(async () => pattern.test((text = await pathBar(h)) ?? ''), 8000).catch(() => {});
+  assert.match(text ?? '', pattern);
+}
+
+/**
+ * Puts a whole query in the focused search field at once, as a paste would. Typed key by
+ * key on a slow machine, a prefix ("N" of "NEEDLE") can reach the core first and open the
+ * way to its own matches, which rightly stay open after clearing.
+ */
+function enterQuery(h, value) {
+  return h.driver.executeScript(`const input = document.activeElement;
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, arguments[0]);
+    input.dispatchEvent(new Event('input', { bubbles: true }));`, value);
+}
+
 function focusedPath(h) {
   return h.driver.executeScript('return document.activeElement && document.activeElement.dataset.path');
 }
@@ -126,7 +144,7 @@ test('rows open and close by pointer and by keyboard; only the selected row is i
   await select(h, '$.a');
   await waitPaths(h, ['$', '$.a', '$.a.b', '$.a.c', '$.s']);
   assert.equal((await rowInfo(h, '$.a')).marker, '▼');
-  assert.match(await pathBar(h), /Path: \$\.aType: objectNodes: 7Depth: 3/);
+  await pathBarMatches(h, /Path: \$\.aType: objectNodes: 7Depth: 3/);
   const tabStops = await h.driver.executeScript(
     "return Array.from(document.querySelectorAll('[role=treeitem][tabindex=\"0\"]')).map((el) => el.dataset.path)");
   assert.deepEqual(tabStops, ['$.a']);
@@ -141,7 +159,7 @@ test('rows open and close by pointer and by keyboard; only the selected row is i
   await keys(h, KEY.Down, KEY.Down);
   await waitFor(h, "return document.activeElement.dataset.path === '$.a.b[1]'");
   assert.equal((await state(h)).selectedPath, '$.a.b[1]');
-  assert.match(await pathBar(h), /Type: number/);
+  await pathBarMatches(h, /Type: number/);
   // ArrowLeft on a value and ArrowRight on a value do nothing.
   await keys(h, KEY.Left, KEY.Right);
   await sleep(300);
@@ -224,7 +242,7 @@ test('the children limit and the depth cap, in performance mode and in normal mo
   await waitFor(h, "return Array.from(document.querySelectorAll('[data-testid=tree-row]')).some((el) => el.dataset.path === arguments[0])",
     8000, last);
   assert.equal((await rowInfo(h, last)).text, '•0Max depth reached');
-  assert.match(await pathBar(h), /Nodes: 5,043Depth: 46/);
+  await pathBarMatches(h, /Nodes: 5,043Depth: 46/);
   await h.driver.executeScript("document.querySelector('[data-testid=tree-rows]').scrollTop = 0");
   await click(h, 'action-performance');
 });
@@ -243,7 +261,7 @@ test('search opens the way to a deep match, keeps it open after clearing, and sa
       b.querySelector('[data-testid=tree-search-close]').title, !!b.querySelector('[data-testid=tree-search-clear]')]`);
   assert.deepEqual(bar, ['Search keys or values...', 'Viewing full document', 'Close Search', false]);
 
-  await keys(h, 'NEEDLE');
+  await enterQuery(h, 'NEEDLE');
   await waitPaths(h, ['$', '$.alpha', '$.alpha.beta', '$.alpha.beta.gamma', '$.alpha.beta.gamma.needle', '$.alpha.beta.gamma.other']);
   assert.equal(await h.driver.executeScript("return document.querySelector('[data-testid=tree-search-status]').textContent"),
     'Viewing filtered results');
@@ -269,7 +287,7 @@ test('search opens the way to a deep match, keeps it open after clearing, and sa
   await keys(h, 'zzzz');
   await waitRowCount(h, 0);
   await waitFor(h, "return document.querySelector('[data-testid=tree-search-status]').textContent === 'No results found'");
-  assert.match(await pathBar(h), /Type: undefined/);
+  await pathBarMatches(h, /Type: undefined/);
   await click(h, 'tree-search-close');
   await waitFor(h, "return !document.querySelector('[data-testid=tree-search-bar]')");
   assert.equal((await state(h)).searchQuery, '');
@@ -340,7 +358,7 @@ test('the selection survives a visit to the Text tab; paths with dots and quotes
   await waitFor(h, "return document.querySelector('[data-testid=tree-view]')?.dataset.treeStatus === 'open'");
   // The tree starts closed again, so the selected row is not shown; the bar still names it.
   await waitPaths(h, ['$', "$['a.b']", '$.a', "$['it\\'s']"]);
-  assert.match(await pathBar(h), /^Path: \$\['it\\'s'\]\.x\[0\]Type: object/);
+  await pathBarMatches(h, /^Path: \$\['it\\'s'\]\.x\[0\]Type: object/);
   assert.deepEqual(await highlighted(), []);
   // The breadcrumb's x step opens the way to it.
   await (await h.driver.findElement(By.css('[data-testid=tree-breadcrumb] button[data-path="$[\'it\\\\\'s\'].x"]'))).click();
@@ -349,7 +367,7 @@ test('the selection survives a visit to the Text tab; paths with dots and quotes
   assert.equal((await rowInfo(h, "$['it\\'s'].x")).expanded, 'true');
   await waitFor(h, "return Array.from(document.querySelectorAll('[data-testid=tree-row]')).some((el) => el.dataset.path === arguments[0])",
     8000, "$['it\\'s'].x[0]");
-  assert.match(await pathBar(h), /Type: array/);
+  await pathBarMatches(h, /Type: array/);
 });
 
 test('a new document keeps open the containers whose paths still exist', async (h) => {
