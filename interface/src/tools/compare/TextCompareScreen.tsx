@@ -36,7 +36,7 @@ export const DIFF_OPTIONS: Monaco.editor.IStandaloneDiffEditorConstructionOption
   automaticLayout: true,
   renderGutterMenu: true,
   renderMarginRevertIcon: true,
-  guides: { highlightActiveIndentation: true },
+  guides: { indentation: true, highlightActiveIndentation: true },
 };
 
 /** What the sides drop above the editor's large-text size (see `fitSize`). */
@@ -44,7 +44,7 @@ export const LARGE_TEXT_OPTIONS: Monaco.editor.IDiffEditorOptions = {
   wordWrap: 'off',
   renderGutterMenu: false,
   renderMarginRevertIcon: false,
-  guides: { highlightActiveIndentation: false },
+  guides: { indentation: false, highlightActiveIndentation: false },
 };
 
 /** Above this many characters a paste is put in by the screen (see `onPaste`). */
@@ -90,8 +90,9 @@ export function TextCompareScreen() {
     // column 500 (a 10 MB side held the page for 3.7-4.8 s, against 0.3-1.7 s unwrapped),
     // the revert arrows (the toolbar between the sides is laid out again for every
     // difference on every scrolled frame; the margin's arrows are made for every
-    // difference at once) and the active indentation's highlight (a walk over up to
-    // 50,000 lines from the cursor on every frame). A paste is judged before it lands, since the
+    // difference at once) and the indentation guides (their highlight walks up to 50,000
+    // lines from the cursor on every frame, and placing them measures every line in view
+    // in the middle of each frame's drawing). A paste is judged before it lands, since the
     // wrapping is worked out as the text arrives.
     const pane = host.current;
     let large = false;
