@@ -133,7 +133,7 @@ export async function readFileText(path: string): Promise<TextArg> {
     try {
       const { body, version } = await core.callBulk('file_read', { path, hold: true });
       // A big file stays in the host and comes over in pieces.
-      if (body === null && version) return textArg(await fetchHeldText(core, version), version);
+      if (body === null && version) return textArg(await fetchHeldText(core, version, { opened: true }), version);
       return textArg(body ?? '', version ?? null);
     } catch (error) {
       throw errorText(error);

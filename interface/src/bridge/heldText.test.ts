@@ -36,7 +36,7 @@ describe('fetchHeldText', () => {
     const host = hostHolding(text);
     const { seen, sink } = recordingSink();
     setPieceSink(() => sink);
-    expect(await fetchHeldText(host.client, { id: 7, length: 10 }, 4)).toBe(text);
+    expect(await fetchHeldText(host.client, { id: 7, length: 10 }, { pieceBytes: 4 })).toBe(text);
     expect(host.asked.map((a) => [a.textId, a.start])).toEqual([[7, 0], [7, 4], [7, 8]]);
     expect(seen).toEqual({ pieces: ['abcd', 'efgh', 'ij'], finished: text, aborted: false });
   });
@@ -44,13 +44,13 @@ describe('fetchHeldText', () => {
   it('fails, and tells the sink, when a piece does not come or the length is wrong', async () => {
     const { seen, sink } = recordingSink();
     setPieceSink(() => sink);
-    await expect(fetchHeldText(hostHolding('abcdefghij', 4).client, { id: 1, length: 10 }, 4)).rejects.toThrow('gone');
+    await expect(fetchHeldText(hostHolding('abcdefghij', 4).client, { id: 1, length: 10 }, { pieceBytes: 4 })).rejects.toThrow('gone');
     expect(seen.aborted).toBe(true);
     expect(seen.finished).toBeNull();
 
     const other = recordingSink();
     setPieceSink(() => other.sink);
-    await expect(fetchHeldText(hostHolding('abc').client, { id: 1, length: 5 }, 4)).rejects.toThrow(/length/);
+    await expect(fetchHeldText(hostHolding('abc').client, { id: 1, length: 5 }, { pieceBytes: 4 })).rejects.toThrow(/length/);
     expect(other.seen.aborted).toBe(true);
   });
 });

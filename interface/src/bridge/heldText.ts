@@ -17,10 +17,13 @@ export interface PieceSink {
   abort(): void;
 }
 
-let sinkFactory: ((length: number) => PieceSink | null) | null = null;
+/** `opened`: the text is a file being opened (not an action's result). */
+type SinkFactory = (length: number, opened: boolean) => PieceSink | null;
+
+let sinkFactory: SinkFactory | null = null;
 
 /** Registers who takes the pieces of the next texts that arrive (one sink per text). */
-export function setPieceSink(factory: ((length: number) => PieceSink | null) | null): void {
+export function setPieceSink(factory: SinkFactory | null): void {
   sinkFactory = factory;
 }
 
@@ -31,9 +34,13 @@ interface PieceAnswer {
   size: number;
 }
 
-/** The whole held text of `version`, fetched piece by piece. */
-export async function fetchHeldText(client: Pick<CoreClient, 'callBulk'>, version: TextVersion, pieceBytes = PIECE_BYTES): Promise<string> {
-  const sink = sinkFactory?.(version.length) ?? null;
+/** The whole held text of `version`, fetched piece by piece; `opened` when it is a file being opened. */
+export async function fetchHeldText(
+  client: Pick<CoreClient, 'callBulk'>,
+  version: TextVersion,
+  { pieceBytes = PIECE_BYTES, opened = false }: { pieceBytes?: number; opened?: boolean } = {},
+): Promise<string> {
+  const sink = sinkFactory?.(version.length, opened) ?? null;
   const pieces: string[] = [];
   try {
     for (let start = 0, size = 1; start < size; ) {

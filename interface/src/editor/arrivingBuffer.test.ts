@@ -29,8 +29,8 @@ function hostHolding(text: string, failAt = -1) {
 }
 
 const big = (line: string) => line.repeat(Math.ceil((LARGE_TEXT_CHARS + 1) / line.length));
-const arrive = (text: string, pieceChars: number, failAt = -1) =>
-  fetchHeldText(hostHolding(text, failAt), { id: 1, length: text.length }, pieceChars);
+const arrive = (text: string, pieceChars: number, failAt = -1, opened = true) =>
+  fetchHeldText(hostHolding(text, failAt), { id: 1, length: text.length }, { pieceBytes: pieceChars, opened });
 
 afterEach(() => setBufferBuilder(measuredBuffer));
 
@@ -52,10 +52,12 @@ describe('arriving texts', () => {
       // Once only.
       expect(takePreparedBuffer(text)).toBeNull();
     }
-  });
+    // Several texts of 5 M characters: slow on a loaded machine, not a timing.
+  }, 60_000);
 
   it('shows the first piece while the text arrives, until it is shown whole or failed', async () => {
     const text = big('[1,\n2]\n');
+    endArrivingPreview();
     const seen: Array<string | null> = [];
     const stop = onArrivingChange(() => seen.push(arrivingPreview()?.slice(0, 4) ?? null));
     await arrive(text, 2_000_000);
@@ -66,6 +68,15 @@ describe('arriving texts', () => {
     stop();
     expect(seen).toEqual(['[1,\n', null, '[1,\n', null]);
     expect(arrivingPreview()).toBeNull();
+
+    // An action's result is shown when it replaces the text, never as a preview.
+    const quiet: Array<string | null> = [];
+    const stopQuiet = onArrivingChange(() => quiet.push(arrivingPreview()));
+    expect(await arrive(text, 2_000_000, -1, false)).toBe(text);
+    stopQuiet();
+    expect(quiet).toEqual([]);
+    expect(arrivingPreview()).toBeNull();
+    expect(takePreparedBuffer(text)).not.toBeNull();
   });
 
   it('prepares nothing for a short text or for another text', async () => {

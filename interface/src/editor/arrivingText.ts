@@ -16,6 +16,8 @@ export interface BufferBuilder {
 
 interface Arrival {
   length: number;
+  /** A file being opened shows its beginning; an action's result only has its buffer made. */
+  opened: boolean;
   pieces: string[];
   builder: BufferBuilder | null;
 }
@@ -37,11 +39,11 @@ const changed = () => {
   for (const listener of listeners) listener();
 };
 
-function sinkFor(length: number): PieceSink | null {
+function sinkFor(length: number, opened: boolean): PieceSink | null {
   prepared = null;
-  dropArrived();
+  endArrivingPreview();
   if (length <= LARGE_TEXT_CHARS) return null;
-  const mine: Arrival = { length, pieces: [], builder: makeBuilder?.() ?? null };
+  const mine: Arrival = { length, opened, pieces: [], builder: makeBuilder?.() ?? null };
   arrival = mine;
   const current = () => arrival === mine;
   return {
@@ -49,7 +51,7 @@ function sinkFor(length: number): PieceSink | null {
       if (!current()) return;
       mine.pieces.push(text);
       mine.builder?.piece(text);
-      if (mine.pieces.length === 1) changed();
+      if (mine.pieces.length === 1 && opened) changed();
     },
     finish(text) {
       if (!current()) return;
@@ -57,12 +59,12 @@ function sinkFor(length: number): PieceSink | null {
       prepared = buffer ? { text, buffer } : null;
       arrival = null;
       const preview = mine.pieces[0];
-      if (preview !== undefined) arrived = { preview, timer: setTimeout(endArrivingPreview, ARRIVED_PREVIEW_MS) };
+      if (preview !== undefined && opened) arrived = { preview, timer: setTimeout(endArrivingPreview, ARRIVED_PREVIEW_MS) };
     },
     abort() {
       if (!current()) return;
       arrival = null;
-      changed();
+      if (opened) changed();
     },
   };
 }
@@ -93,12 +95,12 @@ export function endArrivingPreview(): void {
 
 /** The first piece of the text arriving now (or just arrived), or null when there is none. */
 export function arrivingPreview(): string | null {
-  return arrival?.pieces[0] ?? arrived?.preview ?? null;
+  return (arrival?.opened ? arrival.pieces[0] : undefined) ?? arrived?.preview ?? null;
 }
 
 /** The share of the arriving text that came so far, 0 to 1. */
 export function arrivingShare(): number {
-  if (!arrival) return 1;
+  if (!arrival?.opened) return 1;
   let units = 0;
   for (const piece of arrival.pieces) units += piece.length;
   return Math.min(1, units / arrival.length);
