@@ -23,8 +23,7 @@ export function holdingHost(answer: Answer = (_call, _args, body) => ({ length: 
     available: () => true,
     fetch: async (input, init) => {
       const call = decodeURIComponent(String(input).slice('core/'.length));
-      // A body of bytes (a chosen file's own) is UTF-8, as the host reads it.
-      const raw = init?.body instanceof Uint8Array ? new TextDecoder().decode(init.body) : String(init?.body ?? '');
+      const raw = String(init?.body ?? '');
       const split = raw.indexOf('\u0000');
       const json = split < 0 ? raw : raw.slice(0, split);
       let body = split < 0 ? '' : raw.slice(split + 1);
@@ -42,7 +41,7 @@ export function holdingHost(answer: Answer = (_call, _args, body) => ({ length: 
       }
       if (call === 'hold_text' || call === 'parse_document') {
         held.set(next, body);
-        return reply({ textId: next++, length: body.length });
+        return reply({ textId: next++ });
       }
       try {
         return reply(answer(call, args, body, held));

@@ -1,8 +1,7 @@
 // Importing into one side and exporting one side: the workspace's size limit and
 // conversions on the way in, the host's save dialog on the way out (a side the host
 // holds is written from its copy, not sent again).
-import type { TextFile } from '../../shell/fileText';
-import { readTextWithBytes } from '../holdText';
+import { readFileText, type TextFile } from '../../shell/fileText';
 import { t } from '../../shell/LocaleService';
 import { failureMessage, type ImportReply } from '../../workspace/documentCalls';
 import { IMPORT_LIMIT_BYTES, importTooLargeMessage } from '../../workspace/documentFiles';
@@ -28,8 +27,8 @@ export interface FileNotices {
 }
 
 export interface ImportCalls {
-  /** Holds a text in the host (sent as its UTF-8 `bytes` when given): its version, or null when the host did not keep it. */
-  holdText(text: string, bytes?: Uint8Array | null): Promise<TextVersion | null>;
+  /** Holds a text in the host: its version, or null when the host did not keep it. */
+  holdText(text: string): Promise<TextVersion | null>;
   /** The import conversion of a text named by its version; a JSON file answers with that same version. */
   importText(text: TextArg, name: string, mediaType?: string): Promise<ImportReply>;
   release(version: TextVersion): void;
@@ -52,17 +51,16 @@ export async function importSide(calls: ImportCalls, file: SideFile, notices: Fi
     return null;
   }
   let raw: string;
-  let bytes: Uint8Array | null;
   let start = now();
   try {
-    ({ text: raw, bytes } = await readTextWithBytes(file));
+    raw = await readFileText(file);
     measureSince('import: file read', start);
   } catch (error) {
     notices.error(failureMessage(error) || t('workspace.openFailed'));
     return null;
   }
   start = now();
-  let held = await calls.holdText(raw, bytes).catch(() => null);
+  let held = await calls.holdText(raw).catch(() => null);
   measureSince('import: text held', start);
   try {
     start = now();

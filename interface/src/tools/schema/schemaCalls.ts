@@ -6,7 +6,6 @@ import type { TextChange } from '../../bridge/hostTextMirror';
 import type { TextArg, TextVersion } from '../../bridge/textVersion';
 import { documentCalls, type ImportReply } from '../../workspace/documentCalls';
 import { PAGE_SIZE } from '../rangePages';
-import { holdTextIn } from '../holdText';
 import type { LibraryEntry } from './schemaText';
 
 export type Pane = 'data' | 'schema';
@@ -64,8 +63,8 @@ export interface SchemaCalls {
   release(version: TextVersion): void;
   editText(version: TextVersion, edits: readonly TextChange[]): Promise<TextVersion | null>;
   releaseText(version: TextVersion): void;
-  /** Holds a text in the host (sent as its UTF-8 `bytes` when given): its version, or null when the host did not keep it. */
-  holdText(text: string, bytes?: Uint8Array | null): Promise<TextVersion | null>;
+  /** Holds a text in the host: its version, or null when the host did not keep it. */
+  holdText(text: string): Promise<TextVersion | null>;
   /**
    * The workspace's import conversion (YAML, XML, CSV to JSON) of a text named by its
    * version; a JSON file answers with that same version. A failure rejects with its message.
@@ -105,7 +104,7 @@ export function createSchemaCalls(client: CoreClient = core): SchemaCalls {
     release: (version) => client.release(version),
     editText: (version, edits) => documentCalls.editText(version, edits),
     releaseText: (version) => client.release(version),
-    holdText: (text, bytes) => holdTextIn(client, text, bytes),
+    holdText: async (text) => (await client.callBulk('hold_text', {}, text)).version ?? null,
     importText: (text, name, mediaType) => documentCalls.importText(text, name, mediaType),
   };
 }
