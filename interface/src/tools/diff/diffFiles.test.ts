@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { textArg, type TextArg, type TextVersion } from '../../bridge/textVersion';
 import type { DiffCalls } from './diffCalls';
-import { exportSide, importSide, type SideFile } from './diffFiles';
+import { exportSide, holdInPieces, importSide, type ImportCalls, type SideFile } from './diffFiles';
 
 function setup() {
   const messages: string[] = [];
@@ -45,6 +45,49 @@ describe('importing a side', () => {
     expect(env.calls.importText).toHaveBeenLastCalledWith(textArg('[1, 2]', { id: 7, length: 6 }), 'c.json', undefined);
     expect(env.released).toEqual([7]);
     expect(env.messages).toEqual(['success: converted a.yaml', 'error: YAML parse error at line 1']);
+  });
+});
+
+describe('holding a big text in pieces', () => {
+  // A host that keeps texts as the real one does, each edit making a new version of the text.
+  function pieceHost(failAt = -1) {
+    const held = new Map<number, string>();
+    let next = 1;
+    const pieces: string[] = [];
+    const calls = {
+      holdText: async (text: string) => {
+        pieces.push(text);
+        held.set(next, text);
+        return { id: next++, length: text.length };
+      },
+      editText: async (version: TextVersion, edits: readonly { offset: number; length: number; text: string }[]) => {
+        const base = held.get(version.id)!;
+        held.delete(version.id);
+        if (pieces.length === failAt) throw new Error('The host no longer holds that text.');
+        const { offset, length, text } = edits[0];
+        pieces.push(text);
+        held.set(next, base.slice(0, offset) + text + base.slice(offset + length));
+        return { id: next++, length: base.length - length + text.length };
+      },
+      importText: vi.fn(),
+      release: (version: TextVersion) => held.delete(version.id),
+    } satisfies ImportCalls;
+    return { calls, held, pieces };
+  }
+
+  it('appends each piece to the held copy, never splitting a surrogate pair, and ends with the whole text held once', async () => {
+    const host = pieceHost();
+    const text = 'abc\u{1F600}defghij';
+    const version = await holdInPieces(host.calls, text, 4);
+    expect(host.pieces).toEqual(['abc', '\u{1F600}de', 'fghi', 'j']);
+    expect(version).toEqual({ id: 4, length: text.length });
+    expect([...host.held.values()]).toEqual([text]);
+  });
+
+  it('answers no version when a piece is refused, leaving nothing held', async () => {
+    const host = pieceHost(2);
+    expect(await holdInPieces(host.calls, 'x'.repeat(10), 4)).toBeNull();
+    expect(host.held.size).toBe(0);
   });
 });
 

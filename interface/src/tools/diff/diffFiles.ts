@@ -6,6 +6,7 @@ import { t } from '../../shell/LocaleService';
 import { failureMessage, type ImportReply } from '../../workspace/documentCalls';
 import { IMPORT_LIMIT_BYTES, importTooLargeMessage } from '../../workspace/documentFiles';
 import { textArg, type TextArg, type TextVersion } from '../../bridge/textVersion';
+import type { TextChange } from '../../bridge/hostTextMirror';
 import type { DiffCalls } from './diffCalls';
 import { measureSince, now } from '../pageTiming';
 
@@ -29,6 +30,8 @@ export interface FileNotices {
 export interface ImportCalls {
   /** Holds a text in the host: its version, or null when the host did not keep it. */
   holdText(text: string): Promise<TextVersion | null>;
+  /** Applies edits to a held text (consuming its version): the edited text's version, or null. */
+  editText(version: TextVersion, edits: readonly TextChange[]): Promise<TextVersion | null>;
   /** The import conversion of a text named by its version; a JSON file answers with that same version. */
   importText(text: TextArg, name: string, mediaType?: string): Promise<ImportReply>;
   release(version: TextVersion): void;
@@ -38,6 +41,37 @@ export interface Imported {
   text: string;
   /** The version the host holds the text under, for the screen to adopt (or release). */
   version: TextVersion | null;
+}
+
+/** How much of a text one request holds (UTF-16 units). */
+export const HOLD_PIECE_UNITS = 2 * 1024 * 1024;
+
+function pieceEnd(text: string, start: number, units: number): number {
+  let end = Math.min(text.length, start + units);
+  // A surrogate pair stays in one piece: the host keeps each piece as UTF-8.
+  const last = text.charCodeAt(end - 1);
+  if (end < text.length && end - 1 > start && last >= 0xd800 && last <= 0xdbff) end--;
+  return end;
+}
+
+/**
+ * Holds a text in the host a piece at a time, each appended to the held copy: one
+ * request of 50 MB held the page for 1.5-2 s while the window took its body in. The
+ * version of the whole text, or null when the host did not keep it.
+ */
+export async function holdInPieces(calls: ImportCalls, text: string, units = HOLD_PIECE_UNITS): Promise<TextVersion | null> {
+  let end = pieceEnd(text, 0, units);
+  let held = await calls.holdText(text.slice(0, end)).catch(() => null);
+  while (held && end < text.length) {
+    const start = end;
+    end = pieceEnd(text, start, units);
+    held = await calls.editText(held, [{ offset: start, length: 0, text: text.slice(start, end) }]).catch(() => null);
+  }
+  if (held && held.length !== text.length) {
+    calls.release(held);
+    return null;
+  }
+  return held;
 }
 
 /**
@@ -60,7 +94,7 @@ export async function importSide(calls: ImportCalls, file: SideFile, notices: Fi
     return null;
   }
   start = now();
-  let held = await calls.holdText(raw).catch(() => null);
+  let held = await holdInPieces(calls, raw);
   measureSince('import: text held', start);
   try {
     start = now();
