@@ -8,8 +8,11 @@
 // ones down instead of being drawn over them.
 // A grid draws its first 50 columns; "+n columns" opens the rest as a strip that
 // scrolls sideways, again drawing only the columns in view.
+// What a table puts on the page waits in the draw queue: its rows once they come, then
+// further slices of them frame by frame, so that a tab clicked meanwhile is handled at once.
 import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactElement } from 'react';
 import { t } from '../../shell/LocaleService';
+import { drawSoon } from './drawQueue';
 import { fill } from './format';
 import { NearView } from './NearView';
 import { RowHeights } from './rowHeights';
@@ -30,6 +33,12 @@ const WIDE_OVERSCAN_COLUMNS = 2;
 const KEPT_ROWS = 2000;
 /** Rows asked with a table's form: all of a table drawn whole, the top of a windowed one. */
 const FIRST_ROWS = VIRTUAL_FROM;
+/**
+ * About this many cells go on the page at a time: a table's rows are drawn a slice per
+ * turn of the draw queue. One table of a big document (79 rows, each with its nested
+ * tables' stand-ins) took up to a quarter of a second to draw in one go.
+ */
+const CELLS_PER_SLICE = 60;
 
 export interface TableBlockProps {
   session: TableSession;
@@ -47,12 +56,15 @@ export function TableBlock({ session, table, changes }: TableBlockProps) {
 
   useEffect(() => {
     let live = true;
+    let cancel: (() => void) | null = null;
     const columnCount = COLUMN_CAP;
     void session.load({ node, path, depth, shape: true, from: 0, count: FIRST_ROWS, columnFrom: 0, columnCount }).then((next) => {
-      if (live && next?.shape) setLoaded({ shape: next.shape, rows: next.rows, load: reloads });
+      const shape = next?.shape;
+      if (live && shape) cancel = drawSoon(() => setLoaded({ shape, rows: next.rows, load: reloads }));
     });
     return () => {
       live = false;
+      cancel?.();
     };
   }, [session, node, path, depth, reloads]);
 
@@ -148,6 +160,13 @@ function TableRows({ session, table, shape, firstRows, changes, onShowAll }: Tab
 
   const { columnFrom, columnCount } = columnsFor(view.current);
   const { first, last } = rowsFor(view.current);
+  // Rows drawn from the window's first so far; grows a slice a frame until the window is
+  // drawn, and never shrinks, so a scrolled windowed table draws its new rows at once.
+  const slice = Math.max(1, Math.floor(CELLS_PER_SLICE / ((grid ? Math.min(shape.columns, COLUMN_CAP) : 1) + 1)));
+  const [reach, setReach] = useState(slice);
+  const windowRows = last - first + 1;
+  useEffect(() => (reach < windowRows ? drawSoon(() => setReach((n) => n + slice)) : undefined), [reach, windowRows, slice]);
+  const drawnLast = Math.min(last, first + reach - 1);
 
   const fetched = useRef<Fetched>({ columnFrom: 0, columnCount: grid ? Math.min(shape.columns, COLUMN_CAP) : 1, rows: new Map(firstRows.map((row) => [row.index, row])) });
   if (fetched.current.columnFrom !== columnFrom || fetched.current.columnCount !== columnCount) {
@@ -299,7 +318,7 @@ function TableRows({ session, table, shape, firstRows, changes, onShowAll }: Tab
   );
 
   const rows: ReactElement[] = [];
-  for (let index = first; index <= last; index++) {
+  for (let index = first; index <= drawnLast; index++) {
     rows.push(
       <DrawnRow
         key={index}
@@ -346,7 +365,7 @@ function TableRows({ session, table, shape, firstRows, changes, onShowAll }: Tab
           className="qn-table-extent"
           style={{
             paddingTop: heights.offset(first),
-            paddingBottom: heights.total - heights.offset(last + 1),
+            paddingBottom: heights.total - heights.offset(drawnLast + 1),
             width: stripWidth,
           }}
         >
@@ -355,7 +374,7 @@ function TableRows({ session, table, shape, firstRows, changes, onShowAll }: Tab
       ) : (
         rows
       )}
-      {shape.limited && (
+      {shape.limited && drawnLast === last && (
         <div className="qn-table-row qn-table-limited" role="row" data-testid="table-limited">
           <div className="qn-table-td qn-table-note" role="cell">
             {fill(t('table.limitedNote'), { shown: shape.rows, total: shape.total })}
