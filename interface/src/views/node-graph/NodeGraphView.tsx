@@ -25,7 +25,6 @@ import type { ImageFormat } from './exportImage';
 import { notify as shellNotify } from '../../shell/notify';
 import { hostImageSaver, saveDiagram, type ImageSaver } from './saveDiagram';
 import { graphColours } from './graphColours';
-import type { Point } from './layout';
 import { sharedWorkerLayout } from './layoutWorker';
 import { nodeGraphCalls as defaultCalls, type CardData, type NodeGraphCalls } from './nodeGraphCalls';
 import { EMPTY_GRAPH, NodeGraphSession } from './nodeGraphSession';
@@ -145,8 +144,6 @@ function GraphCanvas(props: NodeGraphViewProps) {
   const drawing = useRef({ ticket: 0, expected: 0 });
   /** Every card of the diagram is on the canvas and the diagram is fitted. */
   const [drawn, setDrawn] = useState(false);
-  /** The cards have their places from the layout (until then they are drawn hidden). */
-  const [placed, setPlaced] = useState(false);
   /** The cards the current query marks, for cards still to be drawn. */
   const marked = useRef(new Set<string>());
 
@@ -155,9 +152,10 @@ function GraphCanvas(props: NodeGraphViewProps) {
     void session?.open(documentId);
   }, [session, documentId]);
 
-  // A new diagram replaces the cards (dragging undone). The cards go on the canvas a few
-  // per frame, hidden, while the worker lays them out; they take their places and show
-  // once the layout is back, and the diagram is fitted once all are drawn and measured.
+  // A new diagram replaces the cards (dragging undone): laid out in the worker, put on
+  // the canvas a few cards per frame, and fitted once all are drawn and measured.
+  // (Drawing the cards hidden while the worker lays them out gained nothing: on a busy
+  // machine the two share the same processor.)
   const open = snapshot.status === 'open';
   const { cards, edges: graphEdges, generation } = snapshot;
   useEffect(() => {
@@ -169,50 +167,44 @@ function GraphCanvas(props: NodeGraphViewProps) {
     fitPending.current = false;
     firstFit.current = null;
     setDrawn(false);
-    setPlaced(false);
     setNodes([]);
     if (!open) return undefined;
     stage('model');
-    const allNodes = cardNodes(cards, new Map());
-    drawing.current.expected = allNodes.length;
-    fitPending.current = true;
-    let corners: ReadonlyMap<string, Point> | null = null;
-    const placedAt = (node: CardNode): CardNode => (corners ? { ...node, position: corners.get(node.id) ?? node.position } : node);
-    void layout.run(cards, graphEdges).then((laidOut) => {
+    let frame = 0;
+    void layout.run(cards, graphEdges).then((corners) => {
       if (ticket !== drawing.current.ticket) return;
       stage('laid-out');
-      corners = laidOut;
+      const allNodes = cardNodes(cards, corners);
+      drawing.current.expected = allNodes.length;
+      fitPending.current = true;
       // Fitted at once to the laid-out boxes, so that the cards appear in place; fitted
-      // again to the measured cards once all are drawn.
-      const bounds = diagramBounds(cardNodes(cards, laidOut));
+      // again to the measured cards once all are drawn, unless they match those boxes.
+      const bounds = diagramBounds(allNodes);
       firstFit.current = bounds && { bounds, done: flow.fitBounds(bounds, FIT_OPTIONS) };
-      setNodes((current) => current.map(placedAt));
-      setPlaced(true);
+      let drawn = 0;
+      let budget = FIRST_BATCH;
+      let last = 0;
+      const drawMore = (now?: number) => {
+        if (ticket !== drawing.current.ticket) return;
+        if (now !== undefined && last > 0) {
+          const change = Math.min(Math.max(FRAME_AIM_MS / Math.max(now - last, 1), 0.5), 1.5);
+          budget = Math.min(Math.max(budget * change, MIN_BATCH), MAX_BATCH);
+        }
+        last = now ?? 0;
+        const from = drawn;
+        for (let weight = 0; drawn < allNodes.length && (drawn === from || weight < budget); drawn++) {
+          weight += cardWeight(allNodes[drawn].data.card);
+        }
+        const batch = allNodes.slice(from, drawn).map((node) =>
+          marked.current.has(node.id) ? ({ ...node, data: { ...node.data, highlighted: true } } as CardNode) : node,
+        );
+        // A card's parent comes before it, so each edge is drawn with its target card.
+        setNodes((current) => current.concat(batch));
+        if (drawn < allNodes.length) frame = requestAnimationFrame(drawMore);
+        else stage('cards-drawn');
+      };
+      frame = requestAnimationFrame(drawMore);
     }).catch(() => {});
-    let frame = 0;
-    let drawn = 0;
-    let budget = FIRST_BATCH;
-    let last = 0;
-    const drawMore = (now?: number) => {
-      if (ticket !== drawing.current.ticket) return;
-      if (now !== undefined && last > 0) {
-        const change = Math.min(Math.max(FRAME_AIM_MS / Math.max(now - last, 1), 0.5), 1.5);
-        budget = Math.min(Math.max(budget * change, MIN_BATCH), MAX_BATCH);
-      }
-      last = now ?? 0;
-      const from = drawn;
-      for (let weight = 0; drawn < allNodes.length && (drawn === from || weight < budget); drawn++) {
-        weight += cardWeight(allNodes[drawn].data.card);
-      }
-      const batch = allNodes.slice(from, drawn).map((node) =>
-        placedAt(marked.current.has(node.id) ? ({ ...node, data: { ...node.data, highlighted: true } } as CardNode) : node),
-      );
-      // A card's parent comes before it, so each edge is drawn with its target card.
-      setNodes((current) => current.concat(batch));
-      if (drawn < allNodes.length) frame = requestAnimationFrame(drawMore);
-      else stage('cards-drawn');
-    };
-    frame = requestAnimationFrame(drawMore);
     return () => cancelAnimationFrame(frame);
   }, [open, cards, graphEdges, generation, setNodes, layout, flow]);
   const routes = useMemo(() => edgeRoutes(cards, graphEdges), [cards, graphEdges]);
@@ -221,7 +213,7 @@ function GraphCanvas(props: NodeGraphViewProps) {
   // letting the measuring change of the nodes cancel the pending frame, left the
   // diagram unfitted.
   useEffect(() => {
-    if (!fitPending.current || !placed || nodes.length === 0 || nodes.length !== drawing.current.expected) return undefined;
+    if (!fitPending.current || nodes.length === 0 || nodes.length !== drawing.current.expected) return undefined;
     if (!nodes.every((node) => node.measured?.width && node.measured?.height)) return undefined;
     stage('measured');
     const finish = () => {
@@ -241,7 +233,7 @@ function GraphCanvas(props: NodeGraphViewProps) {
       void flow.fitView(FIT_OPTIONS).then(finish);
     });
     return () => cancelAnimationFrame(frame);
-  }, [nodes, flow, placed]);
+  }, [nodes, flow]);
 
   // The marks follow the query; an answer to an older query is dropped.
   const search = useCallback(
@@ -319,7 +311,7 @@ function GraphCanvas(props: NodeGraphViewProps) {
 
   return (
     <div
-      className={placed ? 'qn-graph-view' : 'qn-graph-view qn-graph-placing'}
+      className="qn-graph-view"
       ref={view}
       data-testid="node-graph-view"
       data-graph-status={snapshot.status}
