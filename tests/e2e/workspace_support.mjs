@@ -108,6 +108,28 @@ export async function chooseInDialog(h, title, path) {
   h.xdotool('type', '--delay', '10', path);
   await sleep(200);
   h.xdotool('key', 'Return');
+  // On a loaded machine the chooser can drop that Return (still busy with the folder it
+  // shows): the path stays typed and the dialog open. Pressed again while the dialog is
+  // still the active window; once it closes, or another window (the replace question)
+  // takes the focus, the Return was taken.
+  for (let waited = 0; waited < 10000; waited += 100) {
+    await sleep(100);
+    if (!visibleWindow(h, title)) return;
+    let active = '';
+    try {
+      active = h.xdotool('getactivewindow');
+    } catch {}
+    if (active !== id) return;
+    if (waited > 0 && waited % 2000 === 0) h.xdotool('key', 'Return');
+  }
+}
+
+function visibleWindow(h, title) {
+  try {
+    return h.xdotool('search', '--onlyvisible', '--name', `^${title}$`) !== '';
+  } catch {
+    return false;
+  }
 }
 
 export async function dialogGone(h, title) {
