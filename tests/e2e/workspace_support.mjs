@@ -1,5 +1,5 @@
 // Shared steps of the workspace end-to-end tests (not a test file itself).
-import { By, until } from './lib/harness.mjs';
+import { By } from './lib/harness.mjs';
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -15,9 +15,12 @@ export async function waitFor(h, script, timeout = 10000, ...args) {
 }
 
 /** The workspace is drawn and the editor component has taken over from the plain field. */
+// Asked in the page, not by locating elements: while a big launch file arrives the editor
+// is redrawn, and an element found a moment before can be gone when WebDriver makes its
+// handle (a StaleElementReferenceError out of the wait).
 export async function workspaceReady(h) {
-  await h.driver.wait(until.elementLocated(By.css('[data-testid="workspace"]')), 20000);
-  await h.driver.wait(until.elementLocated(By.css('[data-editor-ready="true"] .monaco-editor')), 20000);
+  await waitFor(h, "return !!document.querySelector('[data-testid=\"workspace\"]')", 20000);
+  await waitFor(h, "return !!document.querySelector('[data-editor-ready=\"true\"] .monaco-editor')", 20000);
 }
 
 export function byTestId(h, id) {
@@ -109,18 +112,19 @@ export async function chooseInDialog(h, title, path) {
   await sleep(200);
   h.xdotool('key', 'Return');
   // On a loaded machine the chooser can drop that Return (still busy with the folder it
-  // shows): the path stays typed and the dialog open. Pressed again while the dialog is
-  // still the active window; once it closes, or another window (the replace question)
-  // takes the focus, the Return was taken.
-  for (let waited = 0; waited < 10000; waited += 100) {
+  // shows): the path stays typed and the dialog open. An Open dialog still holding the
+  // focus gets it again; once it closes, or the focus moves on, the Return was taken. (A
+  // Save dialog may be followed by the replace question, which must not get a Return.)
+  if (title !== 'Open') return;
+  for (let waited = 100; waited <= 10000; waited += 100) {
     await sleep(100);
     if (!visibleWindow(h, title)) return;
-    let active = '';
+    let focused = '';
     try {
-      active = h.xdotool('getactivewindow');
+      focused = h.xdotool('getwindowfocus');
     } catch {}
-    if (active !== id) return;
-    if (waited > 0 && waited % 2000 === 0) h.xdotool('key', 'Return');
+    if (focused !== id) return;
+    if (waited % 2000 === 0) h.xdotool('key', 'Return');
   }
 }
 
