@@ -138,11 +138,7 @@ function visibleWindow(h, title) {
 
 export async function dialogGone(h, title) {
   for (let i = 0; i < 50; i++) {
-    try {
-      h.xdotool('search', '--onlyvisible', '--name', `^${title}$`);
-    } catch {
-      return;
-    }
+    if (!visibleWindow(h, title)) return;
     await sleep(100);
   }
   throw new Error(`${title} dialog did not close`);
